@@ -1,0 +1,91 @@
+#pragma once
+// Components and their lifecycle. For every component, in this order:
+//   1. Awake        the first time its object is active in the hierarchy (also for a disabled component)
+//   2. OnEnable     each time it becomes enabled while its object is active in the hierarchy
+//   3. Start        once, at the beginning of the next update phase while enabled and active
+//   4. FixedUpdate  each fixed step; Update each frame; frame routines resume; LateUpdate each frame
+//   5. OnDisable    each time it stops being enabled and active (also before destruction)
+//   6. OnDestroy    when destruction completes at the end of the frame, if it was ever awoken
+// Frame routines stop when the object stops being active in the hierarchy, when the component is
+// destroyed and on StopAllRoutines; disabling the component alone does not stop them.
+#include <memory>
+#include <vector>
+
+#include "engine/handle.h"
+#include "engine/routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class World;
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+    bool IsDestroying() const { return destroying_; }
+
+    // Starts a routine now (it runs to its first wait). Refused, with a log line, while the object is not
+    // active in the hierarchy.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+    // Routines of this component that have not ended.
+    int RunningRoutines() const;
+
+    template <class T>
+    T* GetComponent() const;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Trigger contacts, delivered after the physics step to the components of both objects.
+    virtual void OnTriggerEnter(Collider& other) {}
+    virtual void OnTriggerExit(Collider& other) {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    friend class ComponentAccess;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
+    bool destroying_ = false;
+    int updateSlot_ = -1;  // place in the world's update list while enabled and active
+    std::vector<std::shared_ptr<RoutineTask>> routines_;
+};
+
+// Lets engine systems (physics, drawing) call the protected hooks.
+class ComponentAccess {
+public:
+    static void TriggerEnter(Component& c, Collider& other) { c.OnTriggerEnter(other); }
+    static void TriggerExit(Component& c, Collider& other) { c.OnTriggerExit(other); }
+};
+
+}  // namespace Engine
+
+#include "engine/game_object.h"
+
+template <class T>
+T* Engine::Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}

@@ -1,0 +1,340 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+
+namespace Engine {
+namespace {
+World* g_current = nullptr;
+
+void CollectSubtree(GameObject& root, std::vector<Handle<GameObject>>& out) {
+    out.emplace_back(&root);
+    for (Transform* child : root.transform().children()) CollectSubtree(child->gameObject(), out);
+}
+}  // namespace
+
+World::World(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
+    if (!clock_) {
+        auto stepped = std::make_shared<SteppedClock>();
+        stepped_ = stepped.get();
+        clock_ = stepped;
+    }
+    startTime_ = lastTick_ = clock_->Now();
+    g_current = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    routines_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+World* World::Current() { return g_current; }
+
+GameObject* World::CreateObject(std::string name, Transform* parent, bool active) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject* go = owned.get();
+    go->storageIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    go->activeSelf_ = active;
+    go->transform_.parent_ = parent;
+    go->transform_.Siblings().push_back(&go->transform_);
+    go->activeNotified_ = go->activeInHierarchy();
+    return go;
+}
+
+GameObject* World::Instantiate(const Template& t, Transform* parent) {
+    GameObject* go = CreateObject(t.name, parent, false);
+    if (t.build) t.build(*go);
+    go->SetActive(t.active);
+    return go;
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || object->destroying_ || tearingDown_) return;
+    std::vector<Handle<GameObject>> subtree;
+    CollectSubtree(*object, subtree);
+    for (auto& h : subtree) h->destroying_ = true;
+    destroyQueue_.emplace_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroying_ || tearingDown_) return;
+    component->destroying_ = true;
+    componentDestroyQueue_.emplace_back(component);
+}
+
+void World::AddSystem(System* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::RemoveSystem(System* system) { std::erase(systems_, system); }
+
+GameObject* World::Find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (Transform* r : roots_) {
+        if (r->gameObject().name() != head) continue;
+        if (slash == std::string_view::npos) return &r->gameObject();
+        Transform* t = r->Find(path.substr(slash + 1));
+        if (t) return &t->gameObject();
+    }
+    return nullptr;
+}
+
+// --- activation ---
+
+void World::RefreshActivation(GameObject& root) {
+    std::vector<Handle<GameObject>> subtree;
+    CollectSubtree(root, subtree);
+    for (auto& h : subtree) {
+        GameObject* go = h.Get();
+        if (!go) continue;
+        bool now = go->activeInHierarchy();
+        if (now && !go->activeNotified_) NotifyActive(*go);
+        else if (!now && go->activeNotified_) NotifyInactive(*go);
+    }
+}
+
+void World::NotifyActive(GameObject& go) {
+    go.activeNotified_ = true;
+    Handle<GameObject> keep(&go);
+    // Index walk: hooks may add components (they get their hooks in Attach) or change activation.
+    for (size_t i = 0; keep && go.activeNotified_ && i < go.components_.size(); ++i)
+        AwakeAndEnable(*go.components_[i]);
+}
+
+void World::NotifyInactive(GameObject& go) {
+    go.activeNotified_ = false;
+    Handle<GameObject> keep(&go);
+    for (size_t i = 0; keep && !go.activeNotified_ && i < go.components_.size(); ++i) {
+        Component& c = *go.components_[i];
+        if (c.enableNotified_) DisableComponent(c);
+    }
+    if (!keep || go.activeNotified_) return;
+    for (size_t i = 0; i < go.components_.size(); ++i) go.components_[i]->StopAllRoutines();
+}
+
+void World::AwakeAndEnable(Component& c) {
+    if (c.destroying_) return;
+    Handle<Component> keep(&c);
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.Awake();
+        if (!keep) return;
+    }
+    GameObject& go = *c.gameObject_;
+    if (c.enabled_ && !c.enableNotified_ && go.activeNotified_ && go.activeInHierarchy()) EnableComponent(c);
+}
+
+void World::EnableComponent(Component& c) {
+    c.enableNotified_ = true;
+    c.updateSlot_ = static_cast<int>(updatables_.size());
+    updatables_.push_back(&c);
+    if (!c.started_) pendingStart_.emplace_back(&c);
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    c.enableNotified_ = false;
+    if (c.updateSlot_ >= 0) {
+        updatables_[c.updateSlot_] = nullptr;
+        c.updateSlot_ = -1;
+        updatablesDirty_ = true;
+    }
+    c.OnDisable();
+}
+
+template <class F>
+void World::ForEachUpdatable(F&& f) {
+    ++walking_;
+    size_t count = updatables_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updatables_[i];
+        if (c && c->started_) f(*c);
+    }
+    --walking_;
+    if (walking_ == 0 && updatablesDirty_) {
+        size_t out = 0;
+        for (Component* c : updatables_) {
+            if (!c) continue;
+            c->updateSlot_ = static_cast<int>(out);
+            updatables_[out++] = c;
+        }
+        updatables_.resize(out);
+        updatablesDirty_ = false;
+    }
+}
+
+// --- routines ---
+
+void World::RunRoutines() {
+    routinesWalking_ = true;
+    double dt = time_.deltaTime, udt = time_.unscaledDeltaTime;
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineTask* task = routines_[i].get();
+        if (task->done || task->stopped || task->running) continue;
+        if (task->Ready(dt, udt)) task->Resume();
+    }
+    routinesWalking_ = false;
+    SweepRoutines();
+}
+
+void World::SweepRoutines() {
+    if (routinesWalking_) return;
+    std::vector<std::shared_ptr<RoutineTask>> ended;
+    std::erase_if(routines_, [&](const std::shared_ptr<RoutineTask>& t) {
+        if ((t->done || t->stopped) && !t->running) {
+            ended.push_back(t);
+            return true;
+        }
+        return false;
+    });
+    for (auto& t : ended)
+        if (t->done && t->owner) std::erase(t->owner->routines_, t);
+    // The frames of ended routines are destroyed here, with `ended`.
+}
+
+// --- destruction ---
+
+void World::DestroyComponentNow(Component& c) {
+    GameObject& go = *c.gameObject_;
+    Handle<Component> keep(&c);
+    if (c.enableNotified_) DisableComponent(c);
+    if (!keep) return;
+    c.StopAllRoutines();
+    if (c.awoken_) c.OnDestroy();
+    if (!keep) return;
+    auto it = std::find_if(go.components_.begin(), go.components_.end(),
+                           [&](const std::unique_ptr<Component>& p) { return p.get() == &c; });
+    if (it != go.components_.end()) go.components_.erase(it);
+}
+
+void World::DestroyNow(GameObject& object) {
+    std::vector<Handle<GameObject>> subtree;
+    CollectSubtree(object, subtree);
+    for (auto& h : subtree) h->destroying_ = true;
+    if (object.activeSelf_) {
+        object.activeSelf_ = false;
+        RefreshActivation(object);
+    } else {
+        for (auto& h : subtree)
+            if (h && h->activeNotified_) NotifyInactive(*h);
+    }
+    for (auto& h : subtree) {
+        if (!h) continue;
+        for (size_t i = 0; h && i < h->components_.size(); ++i) {
+            Component& c = *h->components_[i];
+            c.destroying_ = true;
+            c.StopAllRoutines();
+            if (c.awoken_) c.OnDestroy();
+        }
+    }
+    if (!subtree.front()) return;
+    auto& siblings = object.transform_.Siblings();
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
+    object.transform_.parent_ = nullptr;
+    // Children last to first, so every object still has its parent while its components are deleted.
+    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+        GameObject* go = it->Get();
+        if (!go) continue;
+        size_t index = go->storageIndex_;
+        std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+        if (index + 1 != objects_.size()) {
+            objects_[index] = std::move(objects_.back());
+            objects_[index]->storageIndex_ = index;
+        }
+        objects_.pop_back();
+        go->transform_.children_.clear();
+        owned.reset();
+    }
+}
+
+void World::CompleteDestructions() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& h : components)
+            if (Component* c = h.Get()) DestroyComponentNow(*c);
+        auto objects = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& h : objects)
+            if (GameObject* go = h.Get()) DestroyNow(*go);
+    }
+}
+
+// --- the frame ---
+
+void World::Tick() {
+    double now = clock_->Now();
+    double dt = now - lastTick_;
+    lastTick_ = now;
+    Frame(dt);
+}
+
+void World::Step(double dt, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (stepped_) stepped_->Advance(dt);
+        lastTick_ = clock_->Now();
+        Frame(dt);
+    }
+}
+
+void World::Frame(double unscaledDelta) {
+    g_current = this;
+    double dt = std::clamp(unscaledDelta, 0.0, static_cast<double>(time_.maximumDeltaTime));
+    time_.unscaledDeltaTime = static_cast<float>(dt);
+    time_.deltaTime = static_cast<float>(dt * time_.timeScale);
+    time_.unscaledTime += dt;
+    time_.time += time_.deltaTime;
+    time_.realtimeSinceStartup = clock_->Now() - startTime_;
+
+    auto systems = systems_;
+    for (System* s : systems) s->BeginFrame();
+
+    resources_.Update();
+
+    auto starting = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& h : starting) {
+        Component* c = h.Get();
+        if (c && c->enableNotified_ && !c->started_) {
+            c->started_ = true;
+            c->Start();
+        }
+    }
+
+    if (time_.fixedDeltaTime > 0) {
+        fixedAccumulator_ += time_.deltaTime;
+        float frameDelta = time_.deltaTime;
+        int steps = 0;
+        while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime) {
+            float fixedDt = time_.fixedDeltaTime;
+            time_.inFixedStep = true;
+            time_.deltaTime = fixedDt;
+            ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
+            for (System* s : systems) s->FixedStep(fixedDt);
+            time_.inFixedStep = false;
+            time_.fixedTime += fixedDt;
+            fixedAccumulator_ -= fixedDt;
+            if (++steps >= 16) {  // a long frame catches up at most this far
+                fixedAccumulator_ = 0;
+                break;
+            }
+        }
+        time_.deltaTime = frameDelta;
+    }
+
+    ForEachUpdatable([](Component& c) { c.Update(); });
+    RunRoutines();
+    ForEachUpdatable([](Component& c) { c.LateUpdate(); });
+    mainThread_.Drain();
+    CompleteDestructions();
+    for (System* s : systems) s->EndFrame();
+    ++time_.frameCount;
+}
+
+}  // namespace Engine

@@ -1,0 +1,111 @@
+#pragma once
+// The world: every live object, and the frame that runs them. One frame:
+//   input (systems) -> template loads complete -> Start of newly enabled components -> fixed steps
+//   (FixedUpdate, physics) -> Update -> frame routines -> LateUpdate -> main-thread queue
+//   -> destructions -> draw (systems).
+// The object tree is locked while it is walked: objects created meanwhile join the next walk, objects
+// destroyed meanwhile go at the end of the frame.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/game_object.h"
+#include "engine/main_thread_queue.h"
+#include "engine/resources.h"
+#include "engine/time.h"
+
+namespace Engine {
+
+// An engine service that takes part in the frame (input, physics, drawing).
+class System {
+public:
+    virtual ~System() = default;
+    virtual void BeginFrame() {}
+    virtual void FixedStep(float dt) {}
+    virtual void EndFrame() {}  // after destructions: draw
+};
+
+class World {
+public:
+    // Without a clock the world keeps a stepped clock that Step() advances.
+    explicit World(std::shared_ptr<Clock> clock = nullptr);
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world created last (or whose frame runs).
+    static World* Current();
+
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr, bool active = true);
+    // A new tree from the template, named as the template, under parent (top level if null).
+    GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+    // Destroys at the end of the frame, children included: OnDisable, then OnDestroy, then handles read null.
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+
+    // One frame of unscaledDelta seconds (cut to time.maximumDeltaTime).
+    void Frame(double unscaledDelta);
+    // A frame whose length is the clock's progress since the previous one.
+    void Tick();
+    // With the stepped clock: advance it by dt and run a frame, count times.
+    void Step(double dt, int count = 1);
+
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Clock& clock() { return *clock_; }
+    MainThreadQueue& mainThread() { return mainThread_; }
+    Resources& resources() { return resources_; }
+
+    const std::vector<Transform*>& roots() const { return roots_; }
+    // A top-level object by name, then a descendant path below it ("Root/Child/Leaf").
+    GameObject* Find(std::string_view path) const;
+    size_t ObjectCount() const { return objects_.size(); }
+
+    void AddSystem(System* system);
+    void RemoveSystem(System* system);
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void RefreshActivation(GameObject& root);
+    void NotifyActive(GameObject& object);
+    void NotifyInactive(GameObject& object);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void AwakeAndEnable(Component& c);
+    void StopRoutines(Component& c);
+    void RunRoutines();
+    void SweepRoutines();  // drops ended routines (their frames go now), unless routines are being run
+    void CompleteDestructions();
+    void DestroyNow(GameObject& object);
+    void DestroyComponentNow(Component& c);
+    template <class F>
+    void ForEachUpdatable(F&& f);
+
+    std::shared_ptr<Clock> clock_;
+    SteppedClock* stepped_ = nullptr;
+    double lastTick_ = 0;
+    double startTime_ = 0;
+    Time time_;
+    double fixedAccumulator_ = 0;
+    MainThreadQueue mainThread_;
+    Resources resources_;
+    std::vector<System*> systems_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+    std::vector<Component*> updatables_;  // enabled and active; null where removed mid-walk
+    bool updatablesDirty_ = false;
+    int walking_ = 0;
+    std::vector<Handle<Component>> pendingStart_;
+    std::vector<std::shared_ptr<RoutineTask>> routines_;
+    bool routinesWalking_ = false;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    std::vector<Handle<Component>> componentDestroyQueue_;
+    bool tearingDown_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/engine.h"
+
+using namespace Engine;
+
+TEST(ResourcesTest, TemplateLoadsCompleteOnTheNextFrame) {
+    World world;
+    world.resources().Register("Prefabs/Box", Template{"Box", false, {}});
+    auto found = world.resources().LoadAsync("Prefabs/Box");
+    auto missing = world.resources().LoadAsync("Prefabs/Nothing");
+    EXPECT_FALSE(found->isDone);
+    world.Step(0.1);
+    ASSERT_TRUE(found->isDone);
+    ASSERT_NE(found->result, nullptr);
+    EXPECT_EQ(found->result->name, "Box");
+    EXPECT_TRUE(missing->isDone);
+    EXPECT_EQ(missing->result, nullptr);
+}
+
+TEST(ResourcesTest, TextAssetsStayInsideTheirRoot) {
+    auto root = std::filesystem::temp_directory_path() / "velorin_res_test";
+    std::filesystem::create_directories(root / "a");
+    std::ofstream(root / "a" / "t.json") << "{}";
+    Resources r;
+    r.SetAssetRoot(root);
+    EXPECT_EQ(r.LoadText("a/t.json").value_or("?"), "{}");
+    LogCapture capture;
+    for (const char* bad : {"../etc/passwd", "/etc/passwd", "a/../../x", ""}) EXPECT_FALSE(r.LoadText(bad)) << bad;
+    EXPECT_TRUE(capture.ContainsError("Refused asset path"));
+    r.RegisterText("inline", "hi");
+    EXPECT_EQ(*r.LoadText("inline"), "hi");
+    std::filesystem::remove_all(root);
+}
+
+TEST(SettingsTest, SurviveASaveAndIgnoreADamagedFile) {
+    auto file = std::filesystem::temp_directory_path() / "velorin_settings_test.json";
+    std::filesystem::remove(file);
+    {
+        Settings s(file);
+        s.SetInt("lives", 5);
+        s.SetFloat("volume", 0.25);
+        s.SetString("name", "Nova");
+        ASSERT_TRUE(s.Save());
+    }
+    Settings again(file);
+    EXPECT_EQ(again.GetInt("lives"), 5);
+    EXPECT_DOUBLE_EQ(again.GetFloat("volume"), 0.25);
+    EXPECT_EQ(again.GetString("name"), "Nova");
+    EXPECT_EQ(again.GetInt("name", -1), -1) << "a key of another kind reads as the fallback";
+    std::ofstream(file) << "{not json";
+    LogCapture capture;
+    Settings damaged(file);
+    EXPECT_FALSE(damaged.HasKey("lives"));
+    EXPECT_TRUE(capture.ContainsError("damaged settings file"));
+    std::filesystem::remove(file);
+}
