@@ -61,6 +61,13 @@ public:
     // A top-level object by name, then a descendant path below it ("Root/Child/Leaf").
     GameObject* Find(std::string_view path) const;
     size_t ObjectCount() const { return objects_.size(); }
+    // The first component of type T over the top-level trees in order, depth first.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (Transform* root : roots_)
+            if (T* t = root->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
 
     void AddSystem(System* system);
     void RemoveSystem(System* system);

@@ -26,13 +26,6 @@ std::string JoinPath(std::initializer_list<const std::string*> parts) {
     return out;
 }
 
-// First component of type T in the world, inactive objects included.
-template <class T>
-T* FindInWorld(Engine::World& world) {
-    for (Engine::Transform* root : world.roots())
-        if (T* t = root->gameObject().GetComponentInChildren<T>(true)) return t;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -108,7 +101,7 @@ void Director::Awake() {
         Engine::Log::Error("[Director] \xD0\x90ttempt to create another singleton instance. Instance already exists");
     g_instance = this;
 
-    build = FindInWorld<Build>(world());
+    build = world().FindObjectOfType<Build>(true);
     Platform::CloudApp* cloud = Platform::CloudApp::Default();
     if (cloud && build) {
         if (const Build::Configuration* conf = build->GetCurrentConfiguration())
@@ -117,7 +110,7 @@ void Director::Awake() {
     auth = cloud ? cloud->auth : nullptr;
     dbRoot = Platform::DatabaseReference(cloud ? cloud->database : nullptr, "");
     if (dbRoot) dbRoot.KeepSynced(false);
-    curtain = FindInWorld<Curtain>(world());
+    curtain = world().FindObjectOfType<Curtain>(true);
 }
 
 void Director::OnDestroy() {

@@ -1,0 +1,96 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cstring>
+
+namespace App {
+namespace {
+template <class T>
+bool ParseNumber(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    auto r = std::from_chars(text, end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+}  // namespace
+
+const char* Usage() {
+    return "Usage: velorin [options]\n"
+           "  --headless         run without a window or audio device, 1/60 s per frame, as fast as possible\n"
+           "  --frames N         stop after N frames\n"
+           "  --seconds S        stop after S seconds (frame time when headless)\n"
+           "  --seed N           seed of the random draws (default 1)\n"
+           "  --autotap          press the start screen's play button when it appears\n"
+           "  --scene NAME       start a development scene instead of the game (gallery)\n"
+           "  --screenshot FILE  write a PNG of the last frame to FILE\n"
+           "  --root DIR         folder that holds assets/ and config/ (default: the source folder)\n"
+           "  --data-dir DIR     the player's data folder (default: $XDG_DATA_HOME/velorin)\n"
+           "  --help             show this text\n";
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.help = true;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else if (arg == "--autotap") {
+            o.autotap = true;
+        } else if (arg == "--frames") {
+            const char* v = value();
+            int64_t n = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = "--frames takes a whole number of frames, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.frames = n;
+        } else if (arg == "--seconds") {
+            const char* v = value();
+            double s = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, s) || !(s >= 0)) {
+                error = "--seconds takes a number of seconds, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (arg == "--seed") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, o.seed)) {
+                error = "--seed takes a whole number, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+        } else if (arg == "--scene") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.scene = v;
+        } else if (arg == "--screenshot") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.screenshot = v;
+        } else if (arg == "--root") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.root = v;
+        } else if (arg == "--data-dir") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else {
+            error = "unknown option \"" + arg + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace App

@@ -1,0 +1,31 @@
+#pragma once
+// The hosted services this run talks to; the embedded ones by default.
+#include <memory>
+
+#include "platform/cloud/cloud_app.h"
+
+namespace Engine {
+class MainThreadQueue;
+}
+namespace Platform {
+class EmbeddedDatabase;
+class EmbeddedAuth;
+class EmbeddedRemoteConfig;
+}  // namespace Platform
+
+namespace App {
+
+class Services {
+public:
+    explicit Services(Engine::MainThreadQueue& mainThread);
+    ~Services();
+    Platform::CloudApp& cloud() { return cloud_; }
+
+private:
+    std::unique_ptr<Platform::EmbeddedDatabase> database_;
+    std::unique_ptr<Platform::EmbeddedAuth> auth_;
+    std::unique_ptr<Platform::EmbeddedRemoteConfig> remoteConfig_;
+    Platform::CloudApp cloud_;
+};
+
+}  // namespace App

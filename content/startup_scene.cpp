@@ -1,0 +1,60 @@
+#include "content/startup_scene.h"
+
+#include "engine/world.h"
+#include "framework/build.h"
+#include "framework/curtain.h"
+#include "framework/director.h"
+#include "game/app.h"
+
+namespace Content {
+namespace {
+
+using Framework::Director;
+
+// Objects of the game that the director's scenes hold, by scene; each is found by its name.
+const char* const kSystemObjects[] = {"Balance", "Player",  "Purchaser", "FacebookData", "Popups",
+                                      "Effects", "Messages", "Avatars",  "Flags",        "Icons",
+                                      "Languages", "Offers", "Planets"};
+const char* const kCoreObjects[] = {"Game", "Core", "CoreUI"};
+
+void ConfigureDirector(Director& director) {
+    director.path = "Prefabs";
+    director.parentsConfigs = {{"World", "../World"}, {"UI", "../UI"}};
+    Director::SceneConfig system{"System", "System", {}, {}};
+    for (const char* name : kSystemObjects) system.prefabsConfigs.push_back({name, "", "Self", false});
+    Director::SceneConfig core{"Core", "Core", {}, {}};
+    core.prefabsConfigs.push_back({"Game", "", "\"World\"", false});
+    core.prefabsConfigs.push_back({"Core", "", "\"World\"", false});
+    core.prefabsConfigs.push_back({"CoreUI", "", "\"UI\"", false});
+    director.scenesConfigs = {system, core};
+}
+
+}  // namespace
+
+void RegisterSceneTemplates(Engine::World& world) {
+    // Scene templates are stored inactive: the director injects dependencies before their hooks run.
+    for (const char* name : kSystemObjects)
+        world.resources().Register(std::string("Prefabs/System/") + name, Engine::Template{name, false, {}});
+    for (const char* name : kCoreObjects)
+        world.resources().Register(std::string("Prefabs/Core/") + name, Engine::Template{name, false, {}});
+}
+
+Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& buildSettingsText, std::string& error) {
+    Engine::GameObject* root = world.CreateObject("Main", nullptr, false);
+    Engine::Transform* parent = &root->transform();
+    auto* build = world.CreateObject("Build", parent)->AddComponent<Build>();
+    if (!build->LoadSettings(buildSettingsText, error)) {
+        world.Destroy(root);
+        return nullptr;
+    }
+    world.CreateObject("World", parent);
+    world.CreateObject("UI", parent);
+    world.CreateObject("App", parent)->AddComponent<Velorin::App>();
+    ConfigureDirector(*world.CreateObject("Director", parent)->AddComponent<Director>());
+    world.CreateObject("Curtain", parent)->AddComponent<Framework::Curtain>();
+    RegisterSceneTemplates(world);
+    root->SetActive(true);
+    return root;
+}
+
+}  // namespace Content

@@ -1,0 +1,20 @@
+#pragma once
+// The start-up scene: App, Build, Director and Curtain, and the templates of the director's scenes.
+#include <filesystem>
+#include <string>
+
+namespace Engine {
+class World;
+class GameObject;
+}  // namespace Engine
+
+namespace Content {
+
+// Registers the templates of the "System" and "Core" scenes with the world's resources.
+void RegisterSceneTemplates(Engine::World& world);
+
+// Builds and activates the start-up scene. buildSettingsText is the text of config/build.json. Returns the
+// scene's root, or null with the reason in error when the build settings are unusable.
+Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& buildSettingsText, std::string& error);
+
+}  // namespace Content

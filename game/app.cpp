@@ -1,0 +1,132 @@
+#include "game/app.h"
+
+#include <algorithm>
+
+#include "engine/application.h"
+#include "engine/log.h"
+#include "engine/world.h"
+#include "framework/build.h"
+#include "framework/curtain.h"
+#include "framework/director.h"
+#include "platform/cloud/auth.h"
+#include "platform/cloud/cloud_app.h"
+#include "platform/cloud/remote_config.h"
+
+namespace Velorin {
+
+void App::Awake() {
+    Build* settings = world().FindObjectOfType<Build>(true);
+    bool developerDevice = settings && std::find(settings->developerDeviceNames.begin(),
+                                                 settings->developerDeviceNames.end(),
+                                                 Engine::Application::deviceName) != settings->developerDeviceNames.end();
+    if (Engine::Application::isEditor || developerDevice) ToggleDevelopmentButton();
+    Engine::Application::multiTouchEnabled = true;
+    maxFRRequests += 1;
+    UpdateTargetFR();
+    UpdateTargetFR();
+    Engine::Application::runInBackground = false;
+    Engine::Application::highBackgroundLoadingPriority = true;
+    build = settings;
+}
+
+void App::Start() {
+    SetupRemoteConfig();
+    if (Framework::Director* director = Framework::Director::Instance()) SubscribeDirector(*director);
+    if (Platform::CloudApp* cloud = Platform::CloudApp::Default(); cloud && cloud->auth)
+        (void)cloud->auth->CurrentUser();
+    StartRoutine(DelayedTransition());
+}
+
+void App::OnDestroy() {
+    if (subscribed_ && Framework::Director::Instance() == subscribed_) {
+        subscribed_->ConnectionFailed.UnsubscribeOwner(this);
+        subscribed_->ConnectionRestored.UnsubscribeOwner(this);
+        subscribed_->PermissionForSignInWaited.UnsubscribeOwner(this);
+        subscribed_->UpdateVersionLoaded = nullptr;
+    }
+}
+
+void App::SetupRemoteConfig() {
+    Platform::CloudApp* cloud = Platform::CloudApp::Default();
+    Platform::RemoteConfig* config = cloud ? cloud->remoteConfig : nullptr;
+    if (!config) {
+        Engine::Log::Error("[Cloud] remoteConfig is not available");
+        return;
+    }
+    if (development) {
+        config->SetConfigSettings(Platform::RemoteConfigSettings{0, 0});
+        config->SetDefaults({
+            {"plasma_earned_wave_enabled", "true"},
+            {"blue_space_enabled", "false"},
+            {"stick_enabled", "false"},
+            {"turn_controls_on_right", "true"},
+            {"stick_everytime_new", "false"},
+            {"sea_stick_everytime_new", "false"},
+        });
+    }
+    config->FetchAndActivate([](const Platform::Answer<bool>& answer) {
+        if (answer.IsFaulted()) Engine::Log::Error("[Cloud] remoteConfig.Fetch faulted");
+        Engine::Log::Info("[Cloud] remoteConfig.Fetch completed");
+    });
+}
+
+void App::SubscribeDirector(Framework::Director& director) {
+    subscribed_ = &director;
+    // The popups these handlers show come from the "Popups" pool; until it is part of the stage the
+    // handlers say so and go on.
+    director.ConnectionFailed.Subscribe([] { Engine::Log::Warning("[App] Connection failed"); }, this);
+    director.ConnectionRestored.Subscribe([] { Engine::Log::Info("[App] Connection restored"); }, this);
+    director.UpdateVersionLoaded = [this](int64_t onlineVersion) {
+        return build && build->updateVersion >= onlineVersion;
+    };
+    director.PermissionForSignInWaited.Subscribe([] { Engine::Log::Info("[App] Permission for sign-in waited"); },
+                                                 this);
+}
+
+Engine::Routine App::DelayedTransition() {
+    co_await Engine::Seconds{0.1};
+    Framework::Curtain* curtain = world().FindObjectOfType<Framework::Curtain>(true);
+    Framework::Director* director = Framework::Director::Instance();
+    if (!curtain || !director) {
+        Engine::Log::Error("[App] The start-up scene has no curtain or no director");
+        co_return;
+    }
+    curtain->LogoEffect([director] {
+        using Stage = Framework::Director::Stage;
+        director->ScenesTransition(
+            std::nullopt, Stage{{"System", true}, {"Core", false}}, std::nullopt, false, std::nullopt, true,
+            [director] {
+                director->ScenesTransition(std::nullopt, std::nullopt, Stage{{"Core", true}}, true, std::nullopt, true,
+                                           {}, false, true);
+            },
+            true, true);
+    });
+}
+
+void App::ToggleDevelopmentButton() {
+    development = !development;
+    if (developmentButton) developmentButton->SetActive(development);
+    if (fpsCounterGo) fpsCounterGo->SetActive(development);
+}
+
+void App::UpdateTargetFR() {
+    bool desktop = Engine::Application::isEditor || !Engine::Application::isMobilePlatform;
+    Engine::Vector2 pair = desktop ? desktopTargetFPS : mobileTargetFPS;
+    Engine::Application::targetFrameRate = static_cast<int>(maxFRRequests >= 1 ? pair.y : pair.x);
+}
+
+void App::RequestMaxFR() {
+    maxFRRequests += 1;
+    UpdateTargetFR();
+}
+
+void App::ReleaseMaxFR() {
+    maxFRRequests -= 1;
+    UpdateTargetFR();
+    if (maxFRRequests < 0) {
+        Engine::Log::Error("maxFRRequests < 0");
+        maxFRRequests = 0;
+    }
+}
+
+}  // namespace Velorin
