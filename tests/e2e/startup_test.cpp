@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include "run_program.h"
+
+using Testing::RunProgram;
+
+namespace {
+
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("velorin_e2e_" + name + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::vector<std::string> DirectorLines(const Testing::ProgramResult& r) {
+    std::vector<std::string> out;
+    for (auto& line : r.Lines())
+        if (line.rfind("[Director] ", 0) == 0 || line.rfind("[Curtain] ", 0) == 0) out.push_back(line);
+    return out;
+}
+
+TEST(StartupTest, HeadlessStartUpGoesThroughBothTransitionsWithATap) {
+    auto data = TempDir("tap");
+    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "900", "--autotap", "--data-dir", data.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto lines = DirectorLines(r);
+    ASSERT_FALSE(lines.empty()) << r.output;
+    EXPECT_EQ(lines.front(), "[Director] Scenes transition. unload: , load: System: True, Core: False, fast: ");
+    // The landmarks of the sequence, in order.
+    std::vector<std::string> landmarks = {
+        "[Director] Scenes transition. unload: , load: System: True, Core: False, fast: ",
+        "[Curtain] Opened",
+        "[Director] LoadScenes: System: True, Core: False",
+        "[Director] (CommonLoadableEvent): InjectDependencies",
+        "[Director] Scenes loaded",
+        "[Director] SetStage: System: True, Core: False",
+        "[Director] Stage set",
+        "[Director] Scenes transition completed",
+        "[Director] Scenes transition. unload: , load: , fast: Core: True",
+        "[Curtain] Opened",
+        "[Director] SetStage: Core: True",
+        "[Director] Stage set",
+        "[Director] Scenes transition completed",
+        "[Curtain] Closed",
+    };
+    auto at = lines.begin();
+    for (auto& landmark : landmarks) {
+        at = std::find(at, lines.end(), landmark);
+        ASSERT_NE(at, lines.end()) << "missing or out of order: " << landmark << "\n" << r.output;
+        ++at;
+    }
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[Director] Scenes transition completed"), 2);
+    for (const char* name : {"Balance", "Player", "Popups", "Effects", "Messages", "Planets", "Core", "CoreUI"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("[Director] Prefab instantiated: \"") + name + "\""),
+                  lines.end())
+            << name;
+}
+
+TEST(StartupTest, WithoutATapTheGameWaitsOnTheCurtain) {
+    auto data = TempDir("wait");
+    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "900", "--data-dir", data.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto lines = DirectorLines(r);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[Director] Scenes transition completed"), 1) << r.output;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[Director] Scenes transition. unload: , load: , fast: Core: True"),
+              0);
+}
+
+TEST(StartupTest, BadBuildSettingsStopWithAClearMessage) {
+    auto root = TempDir("badroot");
+    std::filesystem::create_directories(root / "config");
+    std::ofstream(root / "config" / "build.json") << "{ \"appVersion\": ";
+    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("are unusable: not valid JSON"), std::string::npos) << r.output;
+
+    std::filesystem::remove(root / "config" / "build.json");
+    r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("[App] Cannot read the build settings"), std::string::npos) << r.output;
+}
+
+TEST(StartupTest, CommandLineErrorsAndHelp) {
+    auto r = RunProgram(VELORIN_BINARY, {"--frames", "lots"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--frames takes a whole number of frames, not \"lots\""), std::string::npos) << r.output;
+    r = RunProgram(VELORIN_BINARY, {"--bogus"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("unknown option \"--bogus\""), std::string::npos);
+    r = RunProgram(VELORIN_BINARY, {"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--autotap"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "director_fixture.h"
+
+#include <ostream>
+
+namespace Testing {
+
+std::ostream& operator<<(std::ostream& os, const Heard& h) {
+    return os << h.who << "." << h.hook << (h.active ? " (active)" : " (inactive)");
+}
+
+DirectorFixture::DirectorFixture() {
+    cloud.database = &database;
+    cloud.auth = &auth;
+    Platform::CloudApp::SetDefault(&cloud);
+    root = world.CreateObject("Main", nullptr, false);
+    world.CreateObject("Attach", &root->transform());
+    auto* directorGo = world.CreateObject("Director", &root->transform());
+    director = directorGo->AddComponent<Framework::Director>();
+    director->path = "Prefabs";
+    director->parentsConfigs = {{"Attach", "../Attach"}};
+    curtain = world.CreateObject("Curtain", &root->transform())->AddComponent<Framework::Curtain>();
+    curtain->logoSeconds = 0.05f;
+    curtain->barsSeconds = 0.05f;
+}
+
+DirectorFixture::~DirectorFixture() { Platform::CloudApp::SetDefault(nullptr); }
+
+void DirectorFixture::AddTemplate(const std::string& scene, const std::string& name, bool withChild) {
+    std::vector<Heard>* sink = &heard;
+    world.resources().Register("Prefabs/" + scene + "/" + name,
+                               Engine::Template{name, false, [=](Engine::GameObject& go) {
+                                                    auto* r = go.AddComponent<Recorder>();
+                                                    r->sink = sink;
+                                                    r->who = name;
+                                                    if (!withChild) return;
+                                                    auto* child = go.world().CreateObject(name + ".child",
+                                                                                          &go.transform());
+                                                    auto* c = child->AddComponent<Recorder>();
+                                                    c->sink = sink;
+                                                    c->who = name + ".child";
+                                                }});
+}
+
+void DirectorFixture::Start() { root->SetActive(true); }
+
+void DirectorFixture::RunTransition(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        world.Step(1.0 / 60);
+        if (!director->inProgress && curtain->CurState == Framework::Curtain::State::Closed) return;
+        if (!director->inProgress && curtain->playButtonShown) curtain->OnPlayButtonClick();
+    }
+    ADD_FAILURE() << "the transition did not finish in " << maxFrames << " frames";
+}
+
+std::vector<std::string> DirectorFixture::HooksOf(const std::string& who) const {
+    std::vector<std::string> out;
+    for (auto& h : heard)
+        if (h.who == who) out.push_back(h.hook + (h.active ? " +" : " -"));
+    return out;
+}
+
+}  // namespace Testing

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "engine/application.h"
+#include "engine/engine.h"
+#include "framework/build.h"
+#include "framework/curtain.h"
+#include "framework/director.h"
+#include "game/app.h"
+#include "platform/cloud/cloud_app.h"
+#include "platform/cloud/embedded_auth.h"
+#include "platform/cloud/embedded_database.h"
+#include "platform/cloud/embedded_remote_config.h"
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    AppTest() {
+        cloud.database = &database;
+        cloud.auth = &auth;
+        cloud.remoteConfig = &remoteConfig;
+        Platform::CloudApp::SetDefault(&cloud);
+        Engine::Application::isEditor = false;
+        Engine::Application::isMobilePlatform = false;
+        Engine::Application::deviceName = "tester-phone";
+    }
+    ~AppTest() override { Platform::CloudApp::SetDefault(nullptr); }
+
+    Velorin::App* Build(std::vector<std::string> developerDevices) {
+        Engine::GameObject* root = world.CreateObject("Main", nullptr, false);
+        auto* build = world.CreateObject("Build", &root->transform())->AddComponent<::Build>();
+        build->developerDeviceNames = std::move(developerDevices);
+        build->updateVersion = 5;
+        app = world.CreateObject("App", &root->transform())->AddComponent<Velorin::App>();
+        app->desktopTargetFPS = {30, 60};
+        director = world.CreateObject("Director", &root->transform())->AddComponent<Framework::Director>();
+        world.CreateObject("Curtain", &root->transform())->AddComponent<Framework::Curtain>();
+        root->SetActive(true);
+        return app;
+    }
+
+    Engine::World world;
+    Platform::EmbeddedDatabase database{world.mainThread()};
+    Platform::EmbeddedAuth auth{world.mainThread()};
+    Platform::EmbeddedRemoteConfig remoteConfig{world.mainThread()};
+    Platform::CloudApp cloud;
+    Velorin::App* app = nullptr;
+    Framework::Director* director = nullptr;
+};
+
+TEST_F(AppTest, MaximumFrameRateRequestsAreCountedAndNeverGoBelowZero) {
+    Build({});
+    EXPECT_EQ(app->maxFRRequests, 1) << "the request made at creation";
+    EXPECT_EQ(Engine::Application::targetFrameRate, 60);
+    app->ReleaseMaxFR();
+    EXPECT_EQ(Engine::Application::targetFrameRate, 30);
+    Engine::LogCapture log;
+    app->ReleaseMaxFR();
+    EXPECT_TRUE(log.ContainsError("maxFRRequests < 0"));
+    EXPECT_EQ(app->maxFRRequests, 0);
+    EXPECT_EQ(Engine::Application::targetFrameRate, 30);
+    app->RequestMaxFR();
+    EXPECT_EQ(Engine::Application::targetFrameRate, 60);
+}
+
+TEST_F(AppTest, DevelopmentDevicesGetTheRemoteConfigurationDefaults) {
+    Engine::LogCapture log;
+    Build({"tester-phone"});
+    EXPECT_TRUE(app->IsDevelopment());
+    world.Step(1.0 / 60, 2);
+    EXPECT_TRUE(remoteConfig.GetBoolean("turn_controls_on_right"));
+    EXPECT_TRUE(remoteConfig.GetBoolean("plasma_earned_wave_enabled"));
+    EXPECT_FALSE(remoteConfig.GetBoolean("stick_enabled"));
+    EXPECT_EQ(remoteConfig.settings().minimumFetchIntervalMs, 0u);
+    EXPECT_TRUE(log.Contains("[Cloud] remoteConfig.Fetch completed"));
+    EXPECT_FALSE(log.Contains("[Cloud] remoteConfig.Fetch faulted"));
+}
+
+TEST_F(AppTest, OtherDevicesGetNoDefaultsAndAFailedFetchIsLoggedAsBoth) {
+    remoteConfig.SetFetchFails(true);
+    Engine::LogCapture log;
+    Build({"someone-else"});
+    EXPECT_FALSE(app->IsDevelopment());
+    world.Step(1.0 / 60, 2);
+    EXPECT_FALSE(remoteConfig.GetBoolean("turn_controls_on_right")) << "absent keys read false";
+    EXPECT_TRUE(log.ContainsError("[Cloud] remoteConfig.Fetch faulted"));
+    EXPECT_TRUE(log.Contains("[Cloud] remoteConfig.Fetch completed"));
+    ASSERT_TRUE(director->UpdateVersionLoaded);
+    EXPECT_TRUE(director->UpdateVersionLoaded(5));
+    EXPECT_FALSE(director->UpdateVersionLoaded(6));
+}
+
+TEST_F(AppTest, TheStartUpTransitionStartsAfterTheLogo) {
+    Engine::LogCapture log;
+    Build({});
+    world.Step(1.0 / 60, 5);
+    EXPECT_FALSE(log.Contains("[Director] Scenes transition."));
+    world.Step(1.0 / 60, 90);
+    EXPECT_TRUE(log.Contains("[Director] Scenes transition. unload: , load: System: True, Core: False, fast: "));
+}
+
+}  // namespace
