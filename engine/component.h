@@ -70,6 +70,7 @@ private:
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroying_ = false;
+    bool destroyNotified_ = false;  // OnDestroy delivered
     int updateSlot_ = -1;  // place in the world's update list while enabled and active
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };

@@ -87,15 +87,19 @@ GameObject* World::Find(std::string_view path) const {
 // --- activation ---
 
 void World::RefreshActivation(GameObject& root) {
-    std::vector<Handle<GameObject>> subtree;
+    if (subtreeScratch_.size() <= subtreeDepth_) subtreeScratch_.resize(subtreeDepth_ + 1);
+    // Hooks may toggle other objects: the nested call takes the next list.
+    std::vector<Handle<GameObject>>& subtree = subtreeScratch_[subtreeDepth_++];
+    subtree.clear();
     CollectSubtree(root, subtree);
-    for (auto& h : subtree) {
-        GameObject* go = h.Get();
+    for (size_t i = 0; i < subtree.size(); ++i) {
+        GameObject* go = subtree[i].Get();
         if (!go) continue;
         bool now = go->activeInHierarchy();
         if (now && !go->activeNotified_) NotifyActive(*go);
         else if (!now && go->activeNotified_) NotifyInactive(*go);
     }
+    --subtreeDepth_;
 }
 
 void World::NotifyActive(GameObject& go) {
@@ -206,6 +210,7 @@ void World::DestroyComponentNow(Component& c) {
     if (c.enableNotified_) DisableComponent(c);
     if (!keep) return;
     c.StopAllRoutines();
+    c.destroyNotified_ = true;
     if (c.awoken_) c.OnDestroy();
     if (!keep) return;
     auto it = std::find_if(go.components_.begin(), go.components_.end(),
@@ -214,26 +219,33 @@ void World::DestroyComponentNow(Component& c) {
 }
 
 void World::DestroyNow(GameObject& object) {
+    Handle<GameObject> keep(&object);
     std::vector<Handle<GameObject>> subtree;
-    CollectSubtree(object, subtree);
-    for (auto& h : subtree) h->destroying_ = true;
-    if (object.activeSelf_) {
-        object.activeSelf_ = false;
-        RefreshActivation(object);
-    } else {
+    // Hooks may attach more objects below the dying one (a pool taking its instances back): they go too.
+    for (size_t processed = 0;;) {
+        subtree.clear();
+        CollectSubtree(object, subtree);
+        if (subtree.size() == processed) break;
+        processed = subtree.size();
+        for (auto& h : subtree) h->destroying_ = true;
+        if (object.activeSelf_) {
+            object.activeSelf_ = false;
+            RefreshActivation(object);
+        }
         for (auto& h : subtree)
             if (h && h->activeNotified_) NotifyInactive(*h);
-    }
-    for (auto& h : subtree) {
-        if (!h) continue;
-        for (size_t i = 0; h && i < h->components_.size(); ++i) {
-            Component& c = *h->components_[i];
-            c.destroying_ = true;
-            c.StopAllRoutines();
-            if (c.awoken_) c.OnDestroy();
+        for (auto& h : subtree) {
+            for (size_t i = 0; h && i < h->components_.size(); ++i) {
+                Component& c = *h->components_[i];
+                c.destroying_ = true;
+                if (c.destroyNotified_) continue;
+                c.destroyNotified_ = true;
+                c.StopAllRoutines();
+                if (c.awoken_) c.OnDestroy();
+            }
         }
+        if (!keep) return;
     }
-    if (!subtree.front()) return;
     auto& siblings = object.transform_.Siblings();
     siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
     object.transform_.parent_ = nullptr;

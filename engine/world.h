@@ -5,6 +5,7 @@
 //   -> destructions -> draw (systems).
 // The object tree is locked while it is walked: objects created meanwhile join the next walk, objects
 // destroyed meanwhile go at the end of the frame.
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -113,6 +114,9 @@ private:
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
     bool tearingDown_ = false;
+    // Subtree lists reused by RefreshActivation, one per nesting depth, so toggling is allocation-free.
+    std::deque<std::vector<Handle<GameObject>>> subtreeScratch_;  // deque: growing keeps references
+    size_t subtreeDepth_ = 0;
 };
 
 }  // namespace Engine

@@ -6,6 +6,7 @@
 #include "engine/world.h"
 #include "framework/build.h"
 #include "framework/curtain.h"
+#include "framework/transform_find.h"
 #include "platform/cloud/auth.h"
 #include "platform/cloud/cloud_app.h"
 
@@ -134,15 +135,7 @@ std::map<std::string, Engine::Transform*> Director::RegisterParents() {
 }
 
 Engine::Transform* Director::TransformFind(const std::string& p) const {
-    std::string rest = p;
-    size_t ups = 0;
-    for (size_t at; (at = rest.find("../")) != std::string::npos;) {
-        rest.erase(at, 3);
-        ++ups;
-    }
-    Engine::Transform* node = &const_cast<Director*>(this)->transform();
-    for (size_t i = 0; i < ups && node; ++i) node = node->parent();
-    return node ? node->Find(rest) : nullptr;
+    return Framework::TransformFind(const_cast<Director*>(this)->transform(), p);
 }
 
 // --- lookups ---
