@@ -8,6 +8,7 @@
 #include "framework/build.h"
 #include "framework/curtain.h"
 #include "framework/director.h"
+#include "framework/pool.h"
 #include "platform/cloud/auth.h"
 #include "platform/cloud/cloud_app.h"
 #include "platform/cloud/remote_config.h"
@@ -70,17 +71,42 @@ void App::SetupRemoteConfig() {
     });
 }
 
+namespace {
+Framework::Pool* Popups() {
+    Framework::Director* director = Framework::Director::Instance();
+    auto* pool = director ? director->Get<Framework::Pool>("Popups") : nullptr;
+    if (!pool) Engine::Log::Error("[App] No pool \"Popups\"");
+    return pool;
+}
+}  // namespace
+
 void App::SubscribeDirector(Framework::Director& director) {
     subscribed_ = &director;
-    // The popups these handlers show come from the "Popups" pool; until it is part of the stage the
-    // handlers say so and go on.
-    director.ConnectionFailed.Subscribe([] { Engine::Log::Warning("[App] Connection failed"); }, this);
-    director.ConnectionRestored.Subscribe([] { Engine::Log::Info("[App] Connection restored"); }, this);
+    director.ConnectionFailed.Subscribe(
+        [] {
+            Framework::Pool* popups = Popups();
+            Engine::GameObject* popup = popups ? popups->Get("NoServerConnection") : nullptr;
+            auto* poolable = popup ? popup->GetComponent<Framework::Poolable>() : nullptr;
+            if (poolable) poolable->Returned.Subscribe([](Framework::Poolable*) { Engine::Application::ReloadStartupScene(); });
+        },
+        this);
+    director.ConnectionRestored.Subscribe(
+        [] {
+            if (Framework::Pool* popups = Popups()) popups->ReturnAll("NoServerConnection");
+        },
+        this);
     director.UpdateVersionLoaded = [this](int64_t onlineVersion) {
-        return build && build->updateVersion >= onlineVersion;
+        bool current = build && build->updateVersion >= onlineVersion;
+        if (!current)
+            if (Framework::Pool* popups = Popups()) popups->Get("Update");
+        return current;
     };
-    director.PermissionForSignInWaited.Subscribe([] { Engine::Log::Info("[App] Permission for sign-in waited"); },
-                                                 this);
+    // The consent popup and its answer come with the popup presenter.
+    director.PermissionForSignInWaited.Subscribe(
+        [] {
+            if (Framework::Pool* popups = Popups()) popups->Get("GDPRCompliance");
+        },
+        this);
 }
 
 Engine::Routine App::DelayedTransition() {

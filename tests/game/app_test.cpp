@@ -5,6 +5,7 @@
 #include "framework/build.h"
 #include "framework/curtain.h"
 #include "framework/director.h"
+#include "framework/pool.h"
 #include "game/app.h"
 #include "platform/cloud/cloud_app.h"
 #include "platform/cloud/embedded_auth.h"
@@ -97,6 +98,42 @@ TEST_F(AppTest, TheStartUpTransitionStartsAfterTheLogo) {
     EXPECT_FALSE(log.Contains("[Director] Scenes transition."));
     world.Step(1.0 / 60, 90);
     EXPECT_TRUE(log.Contains("[Director] Scenes transition. unload: , load: System: True, Core: False, fast: "));
+}
+
+TEST_F(AppTest, ConnectionAndUpdateEventsShowTheirPopups) {
+    Build({});
+    Engine::Template popup{"Popup", false, [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
+    auto* poolGo = world.CreateObject("Popups", nullptr, false);
+    auto* pool = poolGo->AddComponent<Framework::Pool>();
+    for (const char* name : {"NoServerConnection", "Update", "GDPRCompliance"})
+        pool->objectsConfigs.push_back({name, &popup, 1, false, "Self", false});
+    poolGo->SetActive(true);
+    director->scenes.emplace_back("System", std::make_unique<Framework::Director::Scene>());
+    director->scenes.back().second->SetObject("Popups", poolGo);
+    world.Step(1.0 / 60);
+
+    director->ConnectionFailed.Invoke();
+    EXPECT_TRUE(pool->IsGot("NoServerConnection"));
+    Engine::Application::reloadRequested = false;
+    director->ConnectionRestored.Invoke();
+    EXPECT_FALSE(pool->IsGot("NoServerConnection"));
+    EXPECT_TRUE(Engine::Application::reloadRequested) << "giving the popup back reloads the start-up scene";
+    Engine::Application::reloadRequested = false;
+
+    EXPECT_TRUE(director->UpdateVersionLoaded(5));
+    EXPECT_FALSE(pool->IsGot("Update"));
+    EXPECT_FALSE(director->UpdateVersionLoaded(7));
+    EXPECT_TRUE(pool->IsGot("Update"));
+    director->PermissionForSignInWaited.Invoke();
+    EXPECT_TRUE(pool->IsGot("GDPRCompliance"));
+}
+
+TEST_F(AppTest, WithoutAPopupsPoolTheHandlersSaySo) {
+    Build({});
+    world.Step(1.0 / 60);
+    Engine::LogCapture log;
+    director->ConnectionFailed.Invoke();
+    EXPECT_TRUE(log.ContainsError("[App] No pool \"Popups\""));
 }
 
 }  // namespace
