@@ -83,20 +83,20 @@ DataSnapshot DataSnapshot::Child(const std::string& path) const {
     return DataSnapshot(key, node->dump());
 }
 
-size_t DataSnapshot::ChildrenCount() const {
-    if (!exists_) return 0;
-    nlohmann::json v = ParseOrNull(json_);
-    return v.is_object() || v.is_array() ? v.size() : 0;
-}
+size_t DataSnapshot::ChildrenCount() const { return Children().size(); }
 
 std::vector<DataSnapshot> DataSnapshot::Children() const {
     std::vector<DataSnapshot> out;
     if (!exists_) return out;
     nlohmann::json v = ParseOrNull(json_);
     if (v.is_object())
-        for (auto& [k, child] : v.items()) out.emplace_back(k, child.dump());
+        for (auto& [k, child] : v.items()) {
+            if (!child.is_null()) out.emplace_back(k, child.dump());
+        }
     else if (v.is_array())
-        for (size_t i = 0; i < v.size(); ++i) out.emplace_back(std::to_string(i), v[i].dump());
+        for (size_t i = 0; i < v.size(); ++i) {
+            if (!v[i].is_null()) out.emplace_back(std::to_string(i), v[i].dump());
+        }
     return out;
 }
 
