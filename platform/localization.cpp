@@ -1,0 +1,98 @@
+#include "platform/localization.h"
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+
+namespace Platform {
+namespace {
+Localization* g_current = nullptr;
+}
+
+Localization* Localization::Current() { return g_current; }
+void Localization::SetCurrent(Localization* localization) { g_current = localization; }
+
+Localization::Localization(const Engine::Resources& resources) : resources_(resources) {}
+
+std::optional<std::map<std::string, std::string>> Localization::ReadTable(const std::string& code) const {
+    auto text = resources_.LoadText("localization/" + code + ".json");
+    if (!text) {
+        Engine::Log::Error("[Localization] No table for the language \"" + code + "\"");
+        return std::nullopt;
+    }
+    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object()) {
+        Engine::Log::Error("[Localization] The table of \"" + code + "\" is not a JSON object");
+        return std::nullopt;
+    }
+    std::map<std::string, std::string> table;
+    for (auto& [term, value] : doc.items())
+        if (value.is_string()) table[term] = value.get<std::string>();
+    return table;
+}
+
+bool Localization::Load() {
+    languages_.clear();
+    auto list = resources_.LoadText("localization/languages.json");
+    auto doc = list ? nlohmann::json::parse(*list, nullptr, false) : nlohmann::json();
+    if (doc.is_array()) {
+        for (auto& entry : doc) {
+            if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) continue;
+            std::string code = entry["code"].get<std::string>();
+            std::string name = entry.value("name", code);
+            languages_.push_back({code, name});
+        }
+    }
+    if (languages_.empty()) {
+        Engine::Log::Error("[Localization] No languages in \"localization/languages.json\"");
+        languages_.push_back({"en", "English"});
+    }
+    auto english = ReadTable("en");
+    if (!english) return false;
+    english_ = *english;
+    table_ = english_;
+    current_ = "en";
+    return true;
+}
+
+bool Localization::SetCurrentLanguage(const std::string& code) {
+    bool listed = false;
+    for (auto& l : languages_) listed |= l.code == code;
+    if (!listed) {
+        Engine::Log::Error("[Localization] Unknown language \"" + code + "\"");
+        return false;
+    }
+    auto table = code == "en" ? std::optional(english_) : ReadTable(code);
+    if (!table) return false;
+    table_ = std::move(*table);
+    current_ = code;
+    LanguageChanged.Invoke();
+    return true;
+}
+
+std::string Localization::LanguageName(const std::string& code) const {
+    for (auto& l : languages_)
+        if (l.code == code) return l.name;
+    return code;
+}
+
+std::optional<std::string> Localization::GetTranslation(const std::string& term) const {
+    if (auto it = table_.find(term); it != table_.end()) return it->second;
+    if (auto it = english_.find(term); it != english_.end()) return it->second;
+    return std::nullopt;
+}
+
+std::string Localization::Translate(const std::string& term) const { return GetTranslation(term).value_or(term); }
+
+std::vector<std::string> Localization::GetTermsList(const std::string& category) const {
+    std::set<std::string> terms;
+    std::string prefix = category + "/";
+    for (const auto* table : {&table_, &english_})
+        for (auto& [term, text] : *table)
+            if (term.compare(0, prefix.size(), prefix) == 0) terms.insert(term);
+    return {terms.begin(), terms.end()};
+}
+
+}  // namespace Platform
