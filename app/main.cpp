@@ -66,7 +66,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
 
     Engine::World world(clock);
     world.resources().SetAssetRoot(root / "assets");
-    App::Services services(world.mainThread());
+    App::Services services(world.mainThread(), world.resources());
 
     std::string settings, error;
     std::filesystem::path settingsPath = root / "config" / "build.json";

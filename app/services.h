@@ -6,18 +6,20 @@
 
 namespace Engine {
 class MainThreadQueue;
+class Resources;
 }
 namespace Platform {
 class EmbeddedDatabase;
 class EmbeddedAuth;
 class EmbeddedRemoteConfig;
+class Localization;
 }  // namespace Platform
 
 namespace App {
 
 class Services {
 public:
-    explicit Services(Engine::MainThreadQueue& mainThread);
+    Services(Engine::MainThreadQueue& mainThread, const Engine::Resources& resources);
     ~Services();
     Platform::CloudApp& cloud() { return cloud_; }
 
@@ -25,6 +27,7 @@ private:
     std::unique_ptr<Platform::EmbeddedDatabase> database_;
     std::unique_ptr<Platform::EmbeddedAuth> auth_;
     std::unique_ptr<Platform::EmbeddedRemoteConfig> remoteConfig_;
+    std::unique_ptr<Platform::Localization> localization_;
     Platform::CloudApp cloud_;
 };
 
