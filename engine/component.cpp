@@ -57,6 +57,7 @@ void Component::StopRoutine(RoutineHandle& handle) {
 }
 
 void Component::StopAllRoutines() {
+    if (routines_.empty()) return;
     for (auto& t : routines_) t->stopped = true;
     routines_.clear();
     if (gameObject_) world().SweepRoutines();
