@@ -62,7 +62,7 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: out.push_back({InputEvent::Kind::Quit}); break;
+            case SDL_QUIT: out.push_back(InputEvent(InputEvent::Kind::Quit)); break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || mousePointer_ >= 0) break;
                 mousePointer_ = Allocate();
