@@ -1,5 +1,6 @@
 #include "content/startup_scene.h"
 
+#include "content/curtain_view.h"
 #include "engine/world.h"
 #include "framework/build.h"
 #include "framework/curtain.h"
@@ -51,7 +52,7 @@ Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& b
     world.CreateObject("UI", parent);
     world.CreateObject("App", parent)->AddComponent<Velorin::App>();
     ConfigureDirector(*world.CreateObject("Director", parent)->AddComponent<Director>());
-    world.CreateObject("Curtain", parent)->AddComponent<Framework::Curtain>();
+    BuildCurtainView(*world.CreateObject("Curtain", parent)->AddComponent<Framework::Curtain>());
     RegisterSceneTemplates(world);
     root->SetActive(true);
     return root;
