@@ -53,7 +53,9 @@ void Balance::Create() {
 
 void Balance::OnDestroy() {
     *alive_ = false;
-    if (subscription_ && db) db.database()->Unsubscribe(subscription_);
+    // At shutdown the services may go before the world; only a database still installed is told.
+    Platform::CloudApp* cloud = Platform::CloudApp::Default();
+    if (subscription_ && db && cloud && cloud->database == db.database()) db.database()->Unsubscribe(subscription_);
     subscription_ = 0;
 }
 
