@@ -1,5 +1,6 @@
 #include "framework/json_serializing.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -120,7 +121,7 @@ std::optional<std::string> JsonSerializing::Pretty(std::string_view text) {
 }
 
 bool JsonSerializing::ReadText(std::string_view text, const std::function<void(JsonMapper&)>& map,
-                               std::string& error) {
+                               std::string& error, const Settings& settings) {
     Json doc = Json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         error = "not valid JSON";
@@ -131,8 +132,8 @@ bool JsonSerializing::ReadText(std::string_view text, const std::function<void(J
         return false;
     }
     std::string failure;
-    JsonMapper mapper(&doc, true, "", &failure);
-    map(mapper);
+    JsonMapper mapper(&doc, true, "", &failure, settings);
+    mapper.Visit(map);
     if (!failure.empty()) {
         error = failure;
         return false;
@@ -140,11 +141,12 @@ bool JsonSerializing::ReadText(std::string_view text, const std::function<void(J
     return true;
 }
 
-std::string JsonSerializing::WriteText(const std::function<void(JsonMapper&)>& map, int indent) {
+std::string JsonSerializing::WriteText(const std::function<void(JsonMapper&)>& map, int indent,
+                                       const Settings& settings) {
     Json doc = Json::object();
     std::string unused;
-    JsonMapper mapper(&doc, false, "", &unused);
-    map(mapper);
+    JsonMapper mapper(&doc, false, "", &unused, settings);
+    mapper.Visit(map);
     // Texts set by code may hold bytes that are not UTF-8; they are written as U+FFFD rather than failing.
     return doc.dump(indent, ' ', false, Json::error_handler_t::replace);
 }
@@ -155,13 +157,25 @@ std::optional<Engine::Color> ColorConverter::Read(std::string_view text) { retur
 
 // --- JsonMapper ---
 
-const Json* JsonMapper::Member(const char* key) const {
+void JsonMapper::Visit(const std::function<void(JsonMapper&)>& map) {
+    map(*this);
+    if (!reading_ || settings_.ignoreUnknownMembers) return;
+    for (auto& [name, value] : node_->items())
+        if (std::find(seen_.begin(), seen_.end(), name) == seen_.end()) return Fail(name.c_str(), "is not a member");
+}
+
+const Json* JsonMapper::Member(const char* key) {
+    if (!settings_.ignoreUnknownMembers) seen_.emplace_back(key);
     auto it = node_->find(key);
     if (it == node_->end() || it->is_null()) return nullptr;
     return &*it;
 }
 
 Json& JsonMapper::Slot(const char* key) { return (*node_)[key]; }
+
+void JsonMapper::Absent(const char* key) {
+    if (settings_.writeNullValues) Slot(key) = nullptr;
+}
 
 std::string JsonMapper::PathOf(std::string_view key) const {
     return path_.empty() ? std::string(key) : path_ + "." + std::string(key);
@@ -236,6 +250,7 @@ void JsonMapper::Field(const char* key, std::string& value) {
 void JsonMapper::Field(const char* key, std::optional<std::string>& value) {
     if (!reading_) {
         if (value) Slot(key) = *value;
+        else Absent(key);
         return;
     }
     if (const Json* j = Member(key)) {
@@ -247,6 +262,7 @@ void JsonMapper::Field(const char* key, std::optional<std::string>& value) {
 void JsonMapper::Field(const char* key, std::optional<std::u16string>& value) {
     if (!reading_) {
         if (value) Slot(key) = Utf16ToUtf8(*value);
+        else Absent(key);
         return;
     }
     if (const Json* j = Member(key)) {
@@ -308,18 +324,16 @@ void JsonMapper::Field(const char* key, std::vector<int32_t>& value) {
 void JsonMapper::Object(const char* key, bool present, const std::function<void()>& create,
                         const std::function<void(JsonMapper&)>& map) {
     if (!reading_) {
-        if (!present) return;
+        if (!present) return Absent(key);
         Json& slot = Slot(key) = Json::object();
-        JsonMapper sub(&slot, false, PathOf(key), error_);
-        map(sub);
+        Sub(&slot, PathOf(key)).Visit(map);
         return;
     }
     const Json* j = Member(key);
     if (!j) return;
     if (!j->is_object()) return Fail(key, "is not an object");
     create();
-    JsonMapper sub(const_cast<Json*>(j), true, PathOf(key), error_);
-    map(sub);
+    Sub(const_cast<Json*>(j), PathOf(key)).Visit(map);
 }
 
 void JsonMapper::Objects(const char* key, size_t count, const std::function<void(size_t)>& reset,
@@ -328,8 +342,7 @@ void JsonMapper::Objects(const char* key, size_t count, const std::function<void
         Json& list = Slot(key) = Json::array();
         for (size_t i = 0; i < count; ++i) {
             Json item = Json::object();
-            JsonMapper sub(&item, false, PathOf(key) + "[" + std::to_string(i) + "]", error_);
-            map(i, sub);
+            Sub(&item, PathOf(key) + "[" + std::to_string(i) + "]").Visit([&](JsonMapper& m) { map(i, m); });
             list.push_back(std::move(item));
         }
         return;
@@ -343,8 +356,8 @@ void JsonMapper::Objects(const char* key, size_t count, const std::function<void
         if (e.is_null()) continue;
         std::string at = std::string(key) + "[" + std::to_string(i) + "]";
         if (!e.is_object()) return Fail(at.c_str(), "is not an object");
-        JsonMapper sub(const_cast<Json*>(&e), true, PathOf(at), error_);
-        map(i++, sub);
+        Sub(const_cast<Json*>(&e), PathOf(at)).Visit([&](JsonMapper& m) { map(i, m); });
+        ++i;
     }
 }
 
@@ -355,8 +368,7 @@ void JsonMapper::Entries(const char* key, const std::vector<const std::string*>&
         Json& object = Slot(key) = Json::object();
         for (const std::string* name : keys) {
             Json& item = object[*name] = Json::object();
-            JsonMapper sub(&item, false, PathOf(key) + "." + *name, error_);
-            map(*name, sub);
+            Sub(&item, PathOf(key) + "." + *name).Visit([&](JsonMapper& m) { map(*name, m); });
         }
         return;
     }
@@ -368,8 +380,8 @@ void JsonMapper::Entries(const char* key, const std::vector<const std::string*>&
         if (e.is_null()) continue;
         std::string at = std::string(key) + "." + name;
         if (!e.is_object()) return Fail(at.c_str(), "is not an object");
-        JsonMapper sub(const_cast<Json*>(&e), true, PathOf(at), error_);
-        map(name, sub);
+        const std::string& entry = name;
+        Sub(const_cast<Json*>(&e), PathOf(at)).Visit([&](JsonMapper& m) { map(entry, m); });
     }
 }
 

@@ -3,10 +3,10 @@
 // them. A record describes its members once, in a Map(JsonMapper&, Record&) function beside it; the same
 // function reads and writes.
 //
-// The rules: members the record lacks are ignored on reading; a member that is missing or null leaves the
-// field as it is (its default, for a fresh record); absent values are not written; colours are written
-// "#RRGGBBAA" and read from any HTML notation. Records are trees, so there are no reference loops to skip.
-// A member of the wrong type fails the whole read, with the member's path in the error.
+// The rules (CustomSettings): members the record lacks are ignored on reading; a member that is missing or
+// null leaves the field as it is (its default, for a fresh record); absent values are not written; colours
+// are written "#RRGGBBAA" and read from any HTML notation. A member of the wrong type fails the whole read,
+// with the member's path in the error.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -25,13 +25,12 @@ class JsonMapper;
 
 class JsonSerializing {
 public:
+    // Records are trees, so there are no reference loops to skip; colours always go through ColorConverter.
     struct Settings {
-        bool ignoreReferenceLoops = true;
-        bool writeNullValues = false;
-        bool ignoreUnknownMembers = true;
-        bool colorsAsHtml = true;  // through ColorConverter
+        bool writeNullValues = false;      // absent values are written as null instead of left out
+        bool ignoreUnknownMembers = true;  // otherwise a member the record lacks fails the read
     };
-    // The settings JsonMapper applies; there is no other set.
+    // The settings every record of the game is read and written with.
     static const Settings CustomSettings;
 
     // Whether the text parses as JSON (any JSON value). Never throws.
@@ -42,14 +41,15 @@ public:
     // Reads a whole text into a record; on failure returns false with the reason in error. The text must
     // hold a JSON object.
     template <class R>
-    static bool FromJson(std::string_view text, R& out, std::string& error);
+    static bool FromJson(std::string_view text, R& out, std::string& error, const Settings& settings = CustomSettings);
     // Writes a record as one line of JSON, or indented by indent spaces.
     template <class R>
-    static std::string ToJson(const R& record, int indent = -1);
+    static std::string ToJson(const R& record, int indent = -1, const Settings& settings = CustomSettings);
 
 private:
-    static bool ReadText(std::string_view text, const std::function<void(JsonMapper&)>& map, std::string& error);
-    static std::string WriteText(const std::function<void(JsonMapper&)>& map, int indent);
+    static bool ReadText(std::string_view text, const std::function<void(JsonMapper&)>& map, std::string& error,
+                         const Settings& settings);
+    static std::string WriteText(const std::function<void(JsonMapper&)>& map, int indent, const Settings& settings);
 };
 
 // Colours in JSON: written as "#RRGGBBAA" (upper-case digits), read from any HTML notation ("#RGB",
@@ -117,12 +117,19 @@ public:
 
 private:
     friend class JsonSerializing;
-    JsonMapper(nlohmann::json* node, bool reading, std::string path, std::string* error)
-        : node_(node), reading_(reading), path_(std::move(path)), error_(error) {}
+    JsonMapper(nlohmann::json* node, bool reading, std::string path, std::string* error,
+               const JsonSerializing::Settings& settings)
+        : node_(node), reading_(reading), path_(std::move(path)), error_(error), settings_(settings) {}
+    JsonMapper Sub(nlohmann::json* node, std::string path) const {
+        return JsonMapper(node, reading_, std::move(path), error_, settings_);
+    }
+    // Runs map over this object; when reading with unknown members refused, fails on a member map skipped.
+    void Visit(const std::function<void(JsonMapper&)>& map);
 
     // The member to read (null when missing or null), or the slot to write.
-    const nlohmann::json* Member(const char* key) const;
+    const nlohmann::json* Member(const char* key);
     nlohmann::json& Slot(const char* key);
+    void Absent(const char* key);
     std::string PathOf(std::string_view key) const;
     void Fail(const char* key, std::string_view why);
 
@@ -137,20 +144,22 @@ private:
     bool reading_;
     std::string path_;
     std::string* error_;  // the first failure of the whole read
+    const JsonSerializing::Settings& settings_;
+    std::vector<std::string> seen_;  // members looked at, when unknown ones are refused
 };
 
 template <class R>
-bool JsonSerializing::FromJson(std::string_view text, R& out, std::string& error) {
+bool JsonSerializing::FromJson(std::string_view text, R& out, std::string& error, const Settings& settings) {
     R fresh{};
-    if (!ReadText(text, [&](JsonMapper& m) { Map(m, fresh); }, error)) return false;
+    if (!ReadText(text, [&](JsonMapper& m) { Map(m, fresh); }, error, settings)) return false;
     out = std::move(fresh);
     return true;
 }
 
 template <class R>
-std::string JsonSerializing::ToJson(const R& record, int indent) {
+std::string JsonSerializing::ToJson(const R& record, int indent, const Settings& settings) {
     // The writer only reads the fields; Map takes them non-const so one function serves both directions.
-    return WriteText([&](JsonMapper& m) { Map(m, const_cast<R&>(record)); }, indent);
+    return WriteText([&](JsonMapper& m) { Map(m, const_cast<R&>(record)); }, indent, settings);
 }
 
 }  // namespace Framework

@@ -170,4 +170,12 @@ TEST_F(BalanceTest, TheStartUpLoadsTheShippedBalanceAndFollowsTheOnlineCopy) {
     game.Step(1.0 / 60);
 }
 
+TEST(StartupSettingsTest, BuildSettingsWithoutACryptoKeyStopTheStartUp) {
+    Engine::World game;
+    std::string error;
+    EXPECT_EQ(Content::BuildStartupScene(game, R"({"appVersion": "1.0", "crypto": {"key": "k", "iv": "v"}})", error),
+              nullptr);
+    EXPECT_EQ(error, "the crypto key must be 32 ASCII characters (it has 1 bytes)");
+}
+
 }  // namespace

@@ -151,6 +151,21 @@ TEST(JsonSerializingTest, WholeNumbersWithAFractionPartAndNullListEntriesRead) {
     EXPECT_EQ(r.byName.at("b").n, 7);
 }
 
+TEST(JsonSerializingTest, OtherSettingsWriteNullsAndRefuseUnknownMembers) {
+    JsonSerializing::Settings strict;
+    strict.writeNullValues = true;
+    strict.ignoreUnknownMembers = false;
+    std::string json = JsonSerializing::ToJson(Record{}, -1, strict);
+    EXPECT_NE(json.find(R"("maybe":null)"), std::string::npos) << json;
+    EXPECT_NE(json.find(R"("inner":null)"), std::string::npos) << json;
+    Record r;
+    std::string error;
+    EXPECT_TRUE(JsonSerializing::FromJson(json, r, error, strict)) << error;
+    EXPECT_FALSE(JsonSerializing::FromJson(R"({"inner": {"n": 1, "m": 2}})", r, error, strict));
+    EXPECT_EQ(error, R"("inner.m" is not a member)");
+    EXPECT_TRUE(JsonSerializing::FromJson(R"({"inner": {"n": 1, "m": 2}})", r, error)) << "the game's own settings";
+}
+
 TEST(ColorConverterTest, WritesEightDigitsAndReadsAnyHtmlNotation) {
     EXPECT_EQ(Framework::ColorConverter::Write(Engine::Color(1, 0, 0, 1)), "#FF0000FF");
     EXPECT_EQ(Framework::ColorConverter::Write(Engine::Color::FromBytes(0xAB, 0xCD, 0xEF, 0x80)), "#ABCDEF80");
