@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/color.h"
@@ -63,8 +64,6 @@ public:
 // A view on one JSON object, either reading from it into fields or writing fields into it.
 class JsonMapper {
 public:
-    bool reading() const { return reading_; }
-
     void Field(const char* key, bool& value);
     void Field(const char* key, int32_t& value);
     void Field(const char* key, int64_t& value);
