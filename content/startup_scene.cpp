@@ -1,10 +1,16 @@
 #include "content/startup_scene.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "engine/log.h"
 #include "engine/world.h"
 #include "framework/build.h"
 #include "framework/curtain.h"
 #include "framework/director.h"
 #include "game/app.h"
+#include "game/progress/balance.h"
+#include "game/progress/crypto.h"
 
 namespace Content {
 namespace {
@@ -29,12 +35,30 @@ void ConfigureDirector(Director& director) {
     director.scenesConfigs = {system, core};
 }
 
+// What each object of the "System" scene carries; objects not listed are still empty.
+std::function<void(Engine::GameObject&)> SystemObjectBuilder(const std::string& name) {
+    if (name == "Balance") return [](Engine::GameObject& root) { root.AddComponent<Velorin::Balance>(); };
+    return {};
+}
+
 }  // namespace
+
+void RegisterShippedAssets(Engine::World& world) {
+    // The build enciphers assets/balance/balance.json into the build tree; it is not a file of the asset root.
+    std::ifstream in(VELORIN_SHIPPED_BALANCE, std::ios::binary);
+    if (!in) {
+        Engine::Log::Error(std::string("[App] The shipped balance \"") + VELORIN_SHIPPED_BALANCE + "\" is missing");
+        return;
+    }
+    world.resources().RegisterText(Velorin::Balance::kShippedAsset,
+                                   std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
 
 void RegisterSceneTemplates(Engine::World& world) {
     // Scene templates are stored inactive: the director injects dependencies before their hooks run.
     for (const char* name : kSystemObjects)
-        world.resources().Register(std::string("Prefabs/System/") + name, Engine::Template{name, false, {}});
+        world.resources().Register(std::string("Prefabs/System/") + name,
+                                   Engine::Template{name, false, SystemObjectBuilder(name)});
     for (const char* name : kCoreObjects)
         world.resources().Register(std::string("Prefabs/Core/") + name, Engine::Template{name, false, {}});
 }
@@ -43,7 +67,7 @@ Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& b
     Engine::GameObject* root = world.CreateObject("Main", nullptr, false);
     Engine::Transform* parent = &root->transform();
     auto* build = world.CreateObject("Build", parent)->AddComponent<Build>();
-    if (!build->LoadSettings(buildSettingsText, error)) {
+    if (!build->LoadSettings(buildSettingsText, error) || !Velorin::Crypto::LoadSettings(buildSettingsText, error)) {
         world.Destroy(root);
         return nullptr;
     }
@@ -52,6 +76,7 @@ Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& b
     world.CreateObject("App", parent)->AddComponent<Velorin::App>();
     ConfigureDirector(*world.CreateObject("Director", parent)->AddComponent<Director>());
     world.CreateObject("Curtain", parent)->AddComponent<Framework::Curtain>();
+    RegisterShippedAssets(world);
     RegisterSceneTemplates(world);
     root->SetActive(true);
     return root;

@@ -10,11 +10,15 @@ class GameObject;
 
 namespace Content {
 
+// Registers the text assets the build makes (the enciphered balance) with the world's resources.
+void RegisterShippedAssets(Engine::World& world);
+
 // Registers the templates of the "System" and "Core" scenes with the world's resources.
 void RegisterSceneTemplates(Engine::World& world);
 
 // Builds and activates the start-up scene. buildSettingsText is the text of config/build.json. Returns the
-// scene's root, or null with the reason in error when the build settings are unusable.
+// scene's root, or null with the reason in error when the build settings (crypto key and iv included) are
+// unusable.
 Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& buildSettingsText, std::string& error);
 
 }  // namespace Content

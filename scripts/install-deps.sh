@@ -9,6 +9,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libpugixml-dev libcpp-httplib-dev libsqlite3-dev
   libbox2d-dev librecast-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  openssl  # the command-line program: the cipher tests check the profile file against it
   xvfb xauth
 )
 

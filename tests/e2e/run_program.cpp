@@ -1,6 +1,7 @@
 #include "run_program.h"
 
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <sstream>
@@ -14,12 +15,20 @@ std::vector<std::string> ProgramResult::Lines() const {
     return lines;
 }
 
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::optional<std::string>& input) {
     ProgramResult result;
     int pipeFds[2];
+    int inFds[2] = {-1, -1};
     if (pipe(pipeFds) != 0) return result;
+    if (input && pipe(inFds) != 0) return result;
     pid_t pid = fork();
     if (pid == 0) {
+        if (input) {
+            dup2(inFds[0], STDIN_FILENO);
+            close(inFds[0]);
+            close(inFds[1]);
+        }
         dup2(pipeFds[1], STDOUT_FILENO);
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
@@ -32,6 +41,17 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         _exit(127);
     }
     close(pipeFds[1]);
+    if (input) {
+        // Inputs are small: they fit the pipe before the program has to drain its output.
+        close(inFds[0]);
+        std::signal(SIGPIPE, SIG_IGN);  // a program that stops reading early must not end the test
+        for (size_t at = 0; at < input->size();) {
+            ssize_t n = write(inFds[1], input->data() + at, input->size() - at);
+            if (n <= 0) break;
+            at += static_cast<size_t>(n);
+        }
+        close(inFds[1]);
+    }
     char buffer[4096];
     for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);
     close(pipeFds[0]);

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,9 @@ struct ProgramResult {
     std::vector<std::string> Lines() const;
 };
 
-// Runs a program with arguments (no shell) and collects what it prints.
-ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+// Runs a program with arguments (no shell) and collects what it prints; input, when given, is its standard
+// input.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
+                         const std::optional<std::string>& input = std::nullopt);
 
 }  // namespace Testing

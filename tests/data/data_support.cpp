@@ -1,0 +1,52 @@
+#include "data_support.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/paths.h"
+#include "game/progress/crypto.h"
+
+namespace Testing {
+
+TempDataDir::TempDataDir(const std::string& name)
+    : path_(std::filesystem::temp_directory_path() / ("velorin_data_" + name + "_" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+    Engine::SetPersistentDataPath(path_);
+}
+
+TempDataDir::~TempDataDir() {
+    Engine::SetPersistentDataPath({});
+    std::filesystem::remove_all(path_);
+}
+
+void UseTestKey() {
+    std::string error;
+    ASSERT_TRUE(Velorin::Crypto::Configure("0123456789abcdefghijklmnopqrstuv", "ABCDEFGHIJKLMNOP", error)) << error;
+}
+
+void UseBuildKey() {
+    std::string error;
+    ASSERT_TRUE(Velorin::Crypto::LoadSettings(ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error)) << error;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) out += {digits[c >> 4], digits[c & 15]};
+    return out;
+}
+
+}  // namespace Testing
