@@ -72,6 +72,8 @@ void SdlAudioDevice::Start(uint64_t voice, const std::shared_ptr<AudioClip>& cli
     if (!chunk) return;
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) return;  // every channel busy: this voice stays silent
+    // A channel freed by a clip that ended belongs to this voice now.
+    std::erase_if(channels_, [channel](const auto& entry) { return entry.second == channel; });
     Mix_Volume(channel, static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
     channels_[voice] = channel;
 }

@@ -7,8 +7,9 @@
 namespace Engine {
 namespace {
 
-// A sprite sits on the baseline a little low, one font size tall, like a capital with its descent.
-constexpr float kSpriteBottom = -0.12f;
+// A sprite stands a little below the baseline and a little taller than a capital with its descent.
+constexpr float kSpriteBottom = -0.22f;
+constexpr float kSpriteHeight = 1.2f;
 
 struct Item {
     const TextElement* element;
@@ -56,7 +57,7 @@ TextInfo LayOutText(const std::vector<TextElement>& elements, const TextLayoutSe
         if (e.kind == TextElement::Kind::Sprite) {
             item.sprite = resolveSprite ? resolveSprite(e) : nullptr;
             if (item.sprite && item.sprite->pixelRect.height > 0)
-                item.advance = e.size * item.sprite->pixelRect.width / item.sprite->pixelRect.height;
+                item.advance = kSpriteHeight * e.size * item.sprite->pixelRect.width / item.sprite->pixelRect.height;
             previousGlyph = nullptr;
         } else {
             item.space = e.codepoint == ' ' || e.codepoint == '\t';
@@ -136,7 +137,7 @@ TextInfo LayOutText(const std::vector<TextElement>& elements, const TextLayoutSe
             c.tint = e.tint;
             c.sprite = it.sprite;
             if (c.isSprite) {
-                c.box = {pen, baseline + kSpriteBottom * e.size, it.advance, e.size};
+                c.box = {pen, baseline + kSpriteBottom * e.size, it.advance, kSpriteHeight * e.size};
                 c.isVisible = it.sprite != nullptr;
             } else {
                 Font& f = FontOf(e);
