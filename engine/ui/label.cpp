@@ -72,10 +72,17 @@ void Label::Populate(DrawList& mesh, float pixelsPerUnit) {
         float pw = static_cast<float>(g->page->width()), ph = static_cast<float>(g->page->height());
         float u0 = g->pixelRect.x / pw, u1 = g->pixelRect.xMax() / pw;
         float v0 = g->pixelRect.y / ph, v1 = g->pixelRect.yMax() / ph;
-        Vertex q[4] = {{{x0, y0}, c.color, {u0, v1}},
-                       {{x1, y0}, c.color, {u1, v1}},
-                       {{x1, y1}, c.color, {u1, v0}},
-                       {{x0, y1}, c.color, {u0, v0}}};
+        Color bottom = c.color, top = c.color;
+        if (colorGradient) {
+            Rect r = rect();
+            auto at = [&](float y) { return r.height > 0 ? Mathf::Clamp01((r.yMax() - y) / r.height) : 0.0f; };
+            bottom = c.color * colorGradient->Evaluate(at(y0));
+            top = c.color * colorGradient->Evaluate(at(y1));
+        }
+        Vertex q[4] = {{{x0, y0}, bottom, {u0, v1}},
+                       {{x1, y0}, bottom, {u1, v1}},
+                       {{x1, y1}, top, {u1, v0}},
+                       {{x0, y1}, top, {u0, v0}}};
         mesh.AddQuad(g->page, BlendMode::Alpha, q);
     }
 }

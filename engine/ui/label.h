@@ -2,8 +2,10 @@
 // Text on a canvas, with rich-text tags (see rich_text.h) and sprites embedded by name. The layout of
 // every character is available, and the size the text would like.
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/curve.h"
 #include "engine/render/sprite_set.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_layout.h"
@@ -22,6 +24,8 @@ public:
     VerticalAlignment verticalAlignment = VerticalAlignment::Middle;
     // Where <sprite name=...> and <sprite=N> look first; null: the registered sets.
     std::shared_ptr<SpriteSet> spriteAsset;
+    // Tints the glyphs from the rectangle's top (0) to its bottom (1); none: the colour alone.
+    std::optional<Gradient> colorGradient;
 
     void SetText(std::string t) { text = std::move(t); }
     // The laid-out text of the current values (computed again only when they changed).

@@ -1,5 +1,6 @@
 #include "engine/ui/ui_factory.h"
 
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
@@ -65,6 +66,16 @@ Vector2 ScreenPointOf(RectTransform& rect, Vector2 n) {
     Vector3 world = rect.transform().TransformPoint({r.x + r.width * n.x, r.y + r.height * n.y, 0});
     Canvas* canvas = rect.gameObject().GetComponentInParent<Canvas>();
     return canvas ? canvas->WorldToScreen(world) : world.xy();
+}
+
+Vector2 LocalPointOf(RectTransform& rect, Vector2 screen) {
+    rect.ApplyChain();
+    Vector3 world{screen.x, screen.y, rect.transform().position().z};
+    Canvas* canvas = rect.gameObject().GetComponentInParent<Canvas>();
+    if (canvas && canvas->renderMode == Canvas::RenderMode::WorldSpace)
+        if (Camera* cam = canvas->EventCamera())
+            if (auto p = cam->ScreenPointToPlane(screen, world.z)) world = *p;
+    return rect.transform().InverseTransformPoint(world).xy();
 }
 
 }  // namespace Engine

@@ -31,5 +31,8 @@ Label* AddLabel(RectTransform& rect, std::string text, float fontSize, Color col
 
 // The screen pixel of a normalized point of a rectangle (0.5, 0.5: its centre), after laying out its chain.
 Vector2 ScreenPointOf(RectTransform& rect, Vector2 normalized = {0.5f, 0.5f});
+// The point of a rectangle's local space under a screen pixel (the inverse of ScreenPointOf), after
+// laying out its chain; a world-space canvas maps it through its camera onto the rectangle's plane.
+Vector2 LocalPointOf(RectTransform& rect, Vector2 screen);
 
 }  // namespace Engine
