@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/handle.h"
+#include "engine/math.h"
 
 namespace Engine {
 class Camera;
@@ -19,10 +20,12 @@ public:
     void AddHUD(Engine::RectTransform* hudRt);
     void LateUpdateManual();
     void SetWorldCamera(Engine::Camera* camera) { worldCamera_ = camera; }
-    // The camera the elements' canvas is seen through; null for an overlay canvas.
+    // The camera the elements' canvas is seen through; null: the canvas's own.
     void SetUICamera(Engine::Camera* camera) { uiCamera_ = camera; }
 
 private:
+    Engine::Vector2 LocalPoint(Engine::RectTransform& parent, Engine::Vector2 screen) const;
+
     std::vector<Engine::Handle<Engine::RectTransform>> huds_;
     Engine::Handle<Engine::Camera> worldCamera_;
     Engine::Handle<Engine::Camera> uiCamera_;

@@ -3,11 +3,12 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/world.h"
 #include "framework/fitable.h"
-#include "framework/screen_point.h"
 
 namespace Framework {
 namespace {
@@ -140,11 +141,13 @@ void ScrollRoller::Update() {
     RectTransform* view = GetComponent<RectTransform>();
     if (!view) return;
     if (!cameraSearched_) {
-        parentCamera = CanvasCameraOf(*view);
+        auto* canvas = view->gameObject().GetComponentInParent<Engine::Canvas>();
+        parentCamera = canvas ? canvas->EventCamera() : nullptr;
         cameraSearched_ = true;
     }
+    // The point maps through the same canvas camera.
     Vector2 position;
-    if (PrimaryPointerHeld(position) && RectangleContainsScreenPoint(*view, position, parentCamera)) StopRoutine(roll_);
+    if (PrimaryPointerHeld(position) && view->rect().Contains(Engine::LocalPointOf(*view, position))) StopRoutine(roll_);
 }
 
 }  // namespace Framework
