@@ -9,6 +9,7 @@
 #include "framework/curtain.h"
 #include "framework/director.h"
 #include "framework/pool.h"
+#include "framework/popup_gear.h"
 #include "platform/cloud/auth.h"
 #include "platform/cloud/cloud_app.h"
 #include "platform/cloud/remote_config.h"
@@ -101,10 +102,15 @@ void App::SubscribeDirector(Framework::Director& director) {
             if (Framework::Pool* popups = Popups()) popups->Get("Update");
         return current;
     };
-    // The consent popup and its answer come with the popup presenter.
     director.PermissionForSignInWaited.Subscribe(
         [] {
-            if (Framework::Pool* popups = Popups()) popups->Get("GDPRCompliance");
+            Framework::Pool* popups = Popups();
+            auto* gear = popups ? popups->Get<Framework::PopupGear>("GDPRCompliance") : nullptr;
+            if (!gear) return;
+            // Without consent the game cannot go on.
+            gear->Closed.Subscribe([](Framework::PopupGear*, Framework::PopupGear::Result result) {
+                if (result != Framework::PopupGear::Result::Agree) Engine::Application::Quit();
+            });
         },
         this);
 }

@@ -94,8 +94,10 @@ void ScrollRect::SetContentPosition(Vector2 p) {
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!content) return;
-    pointerStart_ = ToViewLocal(e.position);
+    // From where the finger went down: the content stays under it once the drag threshold is passed.
+    pointerStart_ = ToViewLocal(e.pressPosition);
     contentStart_ = content->anchoredPosition();
+    velocity_ = {};
     dragging_ = true;
 }
 

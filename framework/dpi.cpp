@@ -1,0 +1,14 @@
+#include "framework/dpi.h"
+
+#include "engine/format.h"
+#include "engine/render/screen.h"
+#include "engine/ui/label.h"
+
+namespace Framework {
+
+void DPI::Update() {
+    Engine::Label* target = label ? label : GetComponent<Engine::Label>();
+    if (target) target->SetText(Engine::Format("DPI:{0}", Engine::Screen::dpi));
+}
+
+}  // namespace Framework

@@ -1,0 +1,19 @@
+#pragma once
+// A development display of the screen's dots per inch: "DPI:{0}".
+#include "engine/component.h"
+
+namespace Engine {
+class Label;
+}
+
+namespace Framework {
+
+class DPI : public Engine::Component {
+public:
+    Engine::Label* label = nullptr;  // null: the label on this object
+
+protected:
+    void Update() override;
+};
+
+}  // namespace Framework

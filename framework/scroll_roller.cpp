@@ -1,0 +1,153 @@
+#include "framework/scroll_roller.h"
+
+#include <cmath>
+
+#include "engine/input/input.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/ui_factory.h"
+#include "engine/world.h"
+#include "framework/fitable.h"
+
+namespace Framework {
+namespace {
+
+using Engine::RectTransform;
+using Engine::Vector2;
+
+constexpr float kRollEndDistance = 3;
+
+struct Neighbours {
+    RectTransform* previous;
+    RectTransform* current;
+    RectTransform* next;
+};
+
+Neighbours Around(Fitable& fitable, int index) {
+    return {fitable.GetChild(index - 1), fitable.GetChild(index), fitable.GetChild(index + 1)};
+}
+
+bool PrimaryPointerHeld(Vector2& position) {
+    const auto& touches = Engine::Input::touches();
+    if (touches.empty()) return false;
+    const Engine::Touch& t = touches.front();
+    if (t.phase == Engine::TouchPhase::Ended || t.phase == Engine::TouchPhase::Canceled) return false;
+    position = t.position;
+    return true;
+}
+
+}  // namespace
+
+void ScrollRoller::Awake() {
+    if (!scrollRect) scrollRect = GetComponent<Engine::ScrollRect>();
+}
+
+void ScrollRoller::RollFor(int index, RollType rollType, bool instantly) {
+    if (!fitable || !scrollRect || !scrollRect->content || !fitable->GetChild(index)) return;
+    if (scrollRect->horizontal) RollHorizontally(index, rollType, instantly);
+    else RollVertically(index, rollType, instantly);
+}
+
+void ScrollRoller::RollHorizontally(int index, RollType rollType, bool instantly) {
+    RectTransform* view = GetComponent<RectTransform>();
+    RectTransform& content = *scrollRect->content;
+    if (!view) return;
+    float width = view->rect().width;
+    float contentX = content.anchoredPosition().x, contentWidth = content.rect().width;
+    Neighbours n = Around(*fitable, index);
+    Vector2 pCur = n.current->anchoredPosition();
+    float left = 0;
+    if (n.previous) left = n.previous->anchoredPosition().x + n.previous->rect().width * (1 - n.previous->pivot().x);
+    // The next item's left edge, taken with the current item's pivot.
+    float right = n.next ? n.next->anchoredPosition().x - n.next->rect().width * n.current->pivot().x : contentWidth;
+    if (rollType == RollType::Center) {
+        left = pCur.x - width / 2;
+    } else {
+        float offset = std::fabs(contentX);
+        if (left - offset >= 0) {
+            if (!(width < right - offset)) return;  // already in view
+            left = right - width;
+        }
+    }
+    float range = contentWidth > width ? contentWidth - width : 0;
+    float target = Engine::Mathf::Clamp(-left, -range, 0);
+    if (instantly) {
+        content.SetAnchoredPosition({target, content.anchoredPosition().y});
+        return;
+    }
+    StopRoutine(roll_);
+    scrollRect->StopMovement();
+    roll_ = StartRoutine(HorizontalRoll_Routine(target));
+}
+
+void ScrollRoller::RollVertically(int index, RollType rollType, bool instantly) {
+    RectTransform* view = GetComponent<RectTransform>();
+    RectTransform& content = *scrollRect->content;
+    if (!view) return;
+    float height = view->rect().height;
+    float contentY = content.anchoredPosition().y, contentHeight = content.rect().height;
+    Neighbours n = Around(*fitable, index);
+    float top = 0;
+    if (n.previous) top = n.previous->anchoredPosition().y - n.previous->rect().height * (1 - n.previous->pivot().y);
+    float bottom = n.next ? n.next->anchoredPosition().y + n.next->rect().height * n.next->pivot().y : contentHeight;
+    if (rollType == RollType::Center) {
+        top = std::fabs(n.current->anchoredPosition().y) - height / 2;
+    } else {
+        float offset = contentY;
+        top = std::fabs(top);
+        if (top - offset >= 0) {
+            bottom = std::fabs(bottom);
+            if (!(height < bottom - offset)) return;  // already in view
+            top = bottom - height;
+        }
+    }
+    float range = contentHeight > height ? contentHeight - height : 0;
+    float target = Engine::Mathf::Clamp(top, 0, range);
+    if (instantly) {
+        content.SetAnchoredPosition({content.anchoredPosition().x, target});
+        return;
+    }
+    StopRoutine(roll_);
+    scrollRect->StopMovement();
+    roll_ = StartRoutine(VerticalRoll_Routine(target));
+}
+
+Engine::Routine ScrollRoller::HorizontalRoll_Routine(float target) {
+    Engine::Handle<RectTransform> content = scrollRect->content;
+    while (RectTransform* rt = content.Get()) {
+        Vector2 p = rt->anchoredPosition();
+        p.x = Engine::Mathf::SmoothDamp(p.x, target, hVelocity, smoothTime, world().time().unscaledDeltaTime);
+        rt->SetAnchoredPosition(p);
+        if (std::fabs(p.x - target) < kRollEndDistance) co_return;
+        co_await Engine::NextFrame{};
+    }
+}
+
+Engine::Routine ScrollRoller::VerticalRoll_Routine(float target) {
+    Engine::Handle<RectTransform> content = scrollRect->content;
+    float velocity = 0;
+    while (RectTransform* rt = content.Get()) {
+        Vector2 p = rt->anchoredPosition();
+        p.y = Engine::Mathf::SmoothDamp(p.y, target, velocity, smoothTime, world().time().unscaledDeltaTime);
+        rt->SetAnchoredPosition(p);
+        if (std::fabs(p.y - target) < kRollEndDistance) co_return;
+        co_await Engine::NextFrame{};
+    }
+}
+
+void ScrollRoller::Update() {
+    if (continueRollOnTap || !roll_.IsRunning()) return;
+    RectTransform* view = GetComponent<RectTransform>();
+    if (!view) return;
+    if (!cameraSearched_) {
+        auto* canvas = view->gameObject().GetComponentInParent<Engine::Canvas>();
+        parentCamera = canvas ? canvas->EventCamera() : nullptr;
+        cameraSearched_ = true;
+    }
+    // The point maps through the same canvas camera.
+    Vector2 position;
+    if (PrimaryPointerHeld(position) && view->rect().Contains(Engine::LocalPointOf(*view, position))) StopRoutine(roll_);
+}
+
+}  // namespace Framework

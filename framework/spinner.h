@@ -1,0 +1,26 @@
+#pragma once
+// A stepping spinner: when enabled it starts at a random step and turns by -angleStep every
+// stepTimeDelta seconds of real time.
+#include "engine/component.h"
+#include "engine/routine.h"
+
+namespace Engine {
+class RectTransform;
+}
+
+namespace Framework {
+
+class Spinner : public Engine::Component {
+public:
+    Engine::RectTransform* spinnerRt = nullptr;  // null: this object's rectangle
+    float angleStep = 30;  // degrees
+    float stepTimeDelta = 0.05f;
+
+protected:
+    void OnEnable() override;
+
+private:
+    Engine::Routine Spin_Routine();
+};
+
+}  // namespace Framework

@@ -1,0 +1,15 @@
+#include "framework/sprites.h"
+
+namespace Framework {
+
+void Sprites::Awake() {
+    spriteByName.clear();
+    for (const SpriteConfig& config : spritesConfigs) spriteByName[config.name] = config.sprite;
+}
+
+std::shared_ptr<Engine::Sprite> Sprites::Get(std::string_view name) const {
+    auto it = spriteByName.find(name);
+    return it == spriteByName.end() ? nullptr : it->second;
+}
+
+}  // namespace Framework

@@ -1,0 +1,35 @@
+#include "game/popup.h"
+
+#include "engine/audio/audio_source.h"
+#include "framework/director.h"
+#include "framework/popup_gear.h"
+
+namespace Velorin {
+
+void Popup::Awake() {
+    RichPoolable::Awake();
+    Gear = GetComponent<Framework::PopupGear>();
+    audioSource = GetComponent<Engine::AudioSource>();
+}
+
+void Popup::InjectDependencies() {
+    RichPoolable::InjectDependencies();
+    musicThemes = director ? director->Get<Engine::AudioSource>("Game") : nullptr;
+}
+
+void Popup::OnGet() {
+    RichPoolable::OnGet();
+    if (audioSource) audioSource->Play();
+    if (!pause || !director) return;
+    director->Stop();
+    if (musicPause && director->InPause() && musicThemes) musicThemes->Stop();
+}
+
+void Popup::OnReturn() {
+    RichPoolable::OnReturn();
+    if (!pause || !director) return;
+    director->Play();
+    if (musicPause && !director->InPause() && musicThemes) musicThemes->Play();
+}
+
+}  // namespace Velorin
