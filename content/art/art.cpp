@@ -30,8 +30,9 @@ struct Part {
     const char* name;
     void (*add)(SpriteSet&);
 };
-constexpr Part kParts[] = {{"UI", AddUiSprites},          {"Icons", AddIcons}, {"Planets", AddPlanets},
-                           {"Ships", AddShips},           {"Flags", AddFlags}, {"Avatars", AddAvatars}};
+constexpr Part kParts[] = {{"UI", AddUiSprites},       {"Icons", AddIcons},           {"Planets", AddPlanets},
+                           {"Ships", AddShips},        {"Flags", AddFlags},           {"Avatars", AddAvatars},
+                           {"Curtain", AddCurtainSprites}, {"Exclamation", AddExclamation}};
 
 // Draws a set the first time it is asked for: start-up pays only for what the first screen shows.
 std::shared_ptr<SpriteSet> EnsureSet(std::string_view name) {

@@ -1,7 +1,8 @@
 #pragma once
 // The game's pictures, drawn by code at start-up and registered as sprite sets: "UI" (discs, glows,
 // rings, the spinner, buttons), "Icons" (plasma, gems, fuel, asteroid, meteor, kits, ultas, cups),
-// "Planets", "Ships" (rocket, UFO), "Flags" and "Avatars".
+// "Planets", "Ships" (rocket, UFO), "Flags", "Avatars", "Curtain" (social badges, sweep bars) and
+// "Exclamation" (the tips' marker).
 #include <cstdint>
 #include <memory>
 #include <string_view>

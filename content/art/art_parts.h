@@ -11,6 +11,8 @@ void AddPlanets(Engine::SpriteSet& set);
 void AddShips(Engine::SpriteSet& set);
 void AddFlags(Engine::SpriteSet& set);
 void AddAvatars(Engine::SpriteSet& set);
+void AddCurtainSprites(Engine::SpriteSet& set);
+void AddExclamation(Engine::SpriteSet& set);
 
 // A painted picture as a sprite: ppu texture pixels per world unit, pivot normalized.
 std::shared_ptr<Engine::Sprite> ToSprite(const char* name, const Painter& p, float ppu = 128,

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "framework/button.h"
+
 namespace Testing {
 
 std::ostream& operator<<(std::ostream& os, const Heard& h) {
@@ -18,9 +20,11 @@ DirectorFixture::DirectorFixture() {
     director = directorGo->AddComponent<Framework::Director>();
     director->path = "Prefabs";
     director->parentsConfigs = {{"Attach", "../Attach"}};
-    curtain = world.CreateObject("Curtain", &root->transform())->AddComponent<Framework::Curtain>();
-    curtain->logoSeconds = 0.05f;
-    curtain->barsSeconds = 0.05f;
+    // A curtain without pictures but with its play button.
+    Engine::GameObject* curtainGo = world.CreateObject("Curtain", &root->transform());
+    Engine::GameObject* play = world.CreateObject("Play", &curtainGo->transform());
+    curtain = curtainGo->AddComponent<Framework::Curtain>();
+    curtain->playButton = play->AddComponent<Framework::Button>();
 }
 
 DirectorFixture::~DirectorFixture() { Platform::CloudApp::SetDefault(nullptr); }
@@ -47,9 +51,13 @@ void DirectorFixture::RunTransition(int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         world.Step(1.0 / 60);
         if (!director->inProgress && curtain->CurState == Framework::Curtain::State::Closed) return;
-        if (!director->inProgress && curtain->playButtonShown) curtain->OnPlayButtonClick();
+        if (!director->inProgress && PlayButtonShown()) curtain->OnPlayButtonClick();
     }
     ADD_FAILURE() << "the transition did not finish in " << maxFrames << " frames";
+}
+
+bool DirectorFixture::PlayButtonShown() const {
+    return curtain->CurState != Framework::Curtain::State::Closed && curtain->playButton->gameObject().activeInHierarchy();
 }
 
 std::vector<std::string> DirectorFixture::HooksOf(const std::string& who) const {

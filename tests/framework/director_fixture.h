@@ -59,6 +59,8 @@ protected:
     // Runs frames until the director's transition is over and the curtain is closed, at most maxFrames.
     void RunTransition(int maxFrames = 600);
     std::vector<std::string> HooksOf(const std::string& who) const;
+    // The curtain waits for a tap.
+    bool PlayButtonShown() const;
 
     Engine::World world;
     Platform::EmbeddedDatabase database{world.mainThread()};

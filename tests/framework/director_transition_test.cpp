@@ -126,8 +126,8 @@ TEST_F(TransitionTest, TapToContinueWaitsForThePlayButtonAndInProgressIsAlreadyO
     bool done = false;
     director->ScenesTransition(std::nullopt, Stage{{"A", true}}, std::nullopt, false, std::nullopt, true,
                                [&] { done = true; }, true);
-    for (int i = 0; i < 300 && !curtain->playButtonShown; ++i) world.Step(1.0 / 60);
-    ASSERT_TRUE(curtain->playButtonShown);
+    for (int i = 0; i < 300 && !PlayButtonShown(); ++i) world.Step(1.0 / 60);
+    ASSERT_TRUE(PlayButtonShown());
     EXPECT_FALSE(director->inProgress);
     world.Step(1.0 / 60, 30);
     EXPECT_FALSE(done) << "waits for the tap";
