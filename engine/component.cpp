@@ -34,7 +34,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                    (gameObject_ ? gameObject_->name() : std::string()) + "\"");
         return {};
     }
-    auto task = std::make_shared<RoutineTask>();
+    auto task = std::allocate_shared<RoutineTask>(RecycledMemory::Allocator<RoutineTask>());
     task->owner = this;
     task->root = std::move(routine);
     task->root.handle().promise().task = task.get();

@@ -13,6 +13,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/recycled_memory.h"
+
 namespace Engine {
 
 class Component;
@@ -23,6 +25,10 @@ public:
     struct promise_type {
         RoutineTask* task = nullptr;
         std::coroutine_handle<promise_type> parent;
+
+        // Frames are recycled: starting a routine costs no allocation once one of its size has ended.
+        static void* operator new(std::size_t size) { return RecycledMemory::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { RecycledMemory::Release(frame, size); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

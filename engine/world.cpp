@@ -189,7 +189,10 @@ void World::RunRoutines() {
 
 void World::SweepRoutines() {
     if (routinesWalking_) return;
+    // The list is kept between sweeps so that ending routines costs no allocation; a sweep started
+    // while frames are being destroyed finds it taken and uses a fresh one.
     std::vector<std::shared_ptr<RoutineTask>> ended;
+    ended.swap(sweepScratch_);
     std::erase_if(routines_, [&](const std::shared_ptr<RoutineTask>& t) {
         if ((t->done || t->stopped) && !t->running) {
             ended.push_back(t);
@@ -199,7 +202,9 @@ void World::SweepRoutines() {
     });
     for (auto& t : ended)
         if (t->done && t->owner) std::erase(t->owner->routines_, t);
-    // The frames of ended routines are destroyed here, with `ended`.
+    // The frames of ended routines are destroyed here.
+    ended.clear();
+    if (sweepScratch_.capacity() < ended.capacity()) sweepScratch_.swap(ended);
 }
 
 // --- destruction ---

@@ -110,6 +110,7 @@ private:
     int walking_ = 0;
     std::vector<Handle<Component>> pendingStart_;
     std::vector<std::shared_ptr<RoutineTask>> routines_;
+    std::vector<std::shared_ptr<RoutineTask>> sweepScratch_;
     bool routinesWalking_ = false;
     std::vector<Handle<GameObject>> destroyQueue_;
     std::vector<Handle<Component>> componentDestroyQueue_;
