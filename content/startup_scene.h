@@ -13,7 +13,8 @@ namespace Content {
 // Registers the text assets the build makes (the enciphered balance) with the world's resources.
 void RegisterShippedAssets(Engine::World& world);
 
-// Registers the templates of the "System" and "Core" scenes with the world's resources.
+// Registers the templates of the "System" and "Core" scenes (and of the families of their pools) with the
+// world's resources.
 void RegisterSceneTemplates(Engine::World& world);
 
 // Builds and activates the start-up scene. buildSettingsText is the text of config/build.json. Returns the
