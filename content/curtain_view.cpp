@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/sound/sounds.h"
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/synth.h"
@@ -145,8 +146,18 @@ void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas) {
     curtain.measureTimeEffect = measureEffect;
 }
 
+// A sound through the game's "Sounds" group.
+Engine::AudioSource* AddSound(Engine::GameObject& go, std::shared_ptr<Engine::AudioClip> clip) {
+    auto* source = go.AddComponent<Engine::AudioSource>();
+    source->clip = std::move(clip);
+    source->outputAudioMixerGroup = Sounds::Mixer().FindGroup("Sounds");
+    return source;
+}
+
+// A button with its face and its click (a button plays its first sound when clicked).
 Framework::Button* AddButton(RectTransform& rt, std::shared_ptr<Engine::Sprite> face) {
     Ui::AddImage(rt, std::move(face));
+    AddSound(rt.gameObject(), Sounds::Get("Click"));
     return rt.gameObject().AddComponent<Framework::Button>();
 }
 
@@ -214,9 +225,7 @@ void BuildCurtainView(Framework::Curtain& curtain) {
     BuildLogo(curtain, *canvas);
     BuildControls(curtain, *canvas);
     BuildBars(curtain, *canvas);
-    auto* sound = curtain.gameObject().AddComponent<Engine::AudioSource>();
-    sound->clip = Chime();
-    sound->volume = 0.6f;
+    AddSound(curtain.gameObject(), Chime())->volume = 0.6f;
 }
 
 }  // namespace Content
