@@ -176,14 +176,7 @@ void Curtain::OpenFromPause(std::function<void()> onCloseCallback) {
     Show(playButton, true);
     Show(spinnerGo, false);
     Show(logoGo, true);
-    Show(messageLocalize, false);
-    Show(animatedBars, false);
-    ReloadTips();
-    CurState = State::In;
-    Show(&gameObject(), true);
-    Show(tipsLabel, false);
-    Show(farGo, true);
-    Show(flashGo, true);
+    CoverWithLogo(true);
     if (audioListener) audioListener->SetEnabled(false);
     LogoEffect(nullptr);
 }
@@ -194,15 +187,19 @@ void Curtain::OpenForVideo() {
     Show(spinnerGo, false);
     if (!animateInOut) JellifySpinner();
     Show(logoGo, !animateInOut);
+    CoverWithLogo(false);
+    LogoEffect(nullptr);
+}
+
+void Curtain::CoverWithLogo(bool withBackground) {
     Show(messageLocalize, false);
     Show(animatedBars, false);
     ReloadTips();
     CurState = State::In;
     Show(&gameObject(), true);
     Show(tipsLabel, false);
-    Show(farGo, false);
-    Show(flashGo, false);
-    LogoEffect(nullptr);
+    Show(farGo, withBackground);
+    Show(flashGo, withBackground);
 }
 
 }  // namespace Framework

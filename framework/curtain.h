@@ -90,6 +90,8 @@ private:
     void CompleteOpen(const std::function<void()>& onComplete);
     void CompleteClose(const std::function<void()>& onComplete);
     void JellifySpinner();
+    // The common part of the pause and video covers: no message, bars or tips; In and shown.
+    void CoverWithLogo(bool withBackground);
     Engine::Routine SocialButtons_Routine();
 };
 

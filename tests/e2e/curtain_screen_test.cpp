@@ -1,24 +1,15 @@
 // The start-up screen as the program draws it, without a window.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <filesystem>
 
 #include "engine/render/bitmap_io.h"
 #include "run_program.h"
 
 using Testing::RunProgram;
+using Testing::TempDir;
 
 namespace {
-
-std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("velorin_e2e_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 int Count(const std::vector<std::string>& lines, const std::string& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));

@@ -8,6 +8,13 @@
 
 namespace Testing {
 
+std::filesystem::path TempDir(const std::string& name) {
+    auto dir = std::filesystem::temp_directory_path() / ("velorin_e2e_" + name + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
 std::vector<std::string> ProgramResult::Lines() const {
     std::vector<std::string> lines;
     std::istringstream in(output);

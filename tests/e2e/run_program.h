@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,5 +16,8 @@ struct ProgramResult {
 // input.
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::optional<std::string>& input = std::nullopt);
+
+// An empty folder of this name (and this process) under the system's temporary folder.
+std::filesystem::path TempDir(const std::string& name);
 
 }  // namespace Testing

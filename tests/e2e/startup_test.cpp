@@ -7,15 +7,9 @@
 #include "run_program.h"
 
 using Testing::RunProgram;
+using Testing::TempDir;
 
 namespace {
-
-std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("velorin_e2e_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 std::vector<std::string> DirectorLines(const Testing::ProgramResult& r) {
     std::vector<std::string> out;
