@@ -65,7 +65,8 @@ std::shared_ptr<Engine::AnimationClip> SparklesClip(int count) {
         float t0 = 0.25f + 0.09f * i;
         Engine::AnimationTrack track;
         track.path = "Sparkle" + std::to_string(i);
-        track.scaleX = track.scaleY = Engine::AnimationCurve({Key(0, 0), Key(t0, 0), Key(t0 + 0.2f, 1.2f), Key(t0 + 0.55f, 0)});
+        track.scaleX = track.scaleY =
+            Engine::AnimationCurve({Key(0, 0), Key(t0, 0), Key(t0 + 0.2f, 1.2f), Key(t0 + 0.55f, 0)});
         track.alpha = Engine::AnimationCurve({Key(0, 0), Key(t0, 0), Key(t0 + 0.15f, 1), Key(t0 + 0.55f, 0)});
         clip->tracks.push_back(track);
     }
@@ -106,8 +107,8 @@ void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas) {
             float size = l.size * random.Range(0.5f, 1.0f);
             Vector2 at{random.Range(-620.0f, 620.0f), random.Range(-1120.0f, 1120.0f)};
             RectTransform* star = Ui::CreateRect("Star", layer, {0.5f, 0.5f}, at, {size, size});
-            Picture(*star, Art::Get("UI", "Glow"), Color::Lerp(Color(0.69f, 0.78f, 1), Color(1, 0.95f, 0.84f), random.Value())
-                                                       .WithAlpha(random.Range(0.5f, 1.0f)));
+            Color tint = Color::Lerp(Color(0.69f, 0.78f, 1), Color(1, 0.95f, 0.84f), random.Value());
+            Picture(*star, Art::Get("UI", "Glow"), tint.WithAlpha(random.Range(0.5f, 1.0f)));
         }
         stars->paralaxes.push_back({&layer->gameObject(), l.speed});
     }

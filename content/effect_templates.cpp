@@ -23,12 +23,32 @@ struct Burst {
 };
 
 const Burst kBursts[] = {
-    {"Explosion", 4, 60, {1.5f, 4.5f}, {0.35f, 0.8f}, {0.12f, 0.3f}, Color(1, 0.85f, 0.35f), Color(1, 0.3f, 0.1f), 0},
+    {"Explosion", 4, 60, {1.5f, 4.5f}, {0.35f, 0.8f}, {0.12f, 0.3f}, Color(1, 0.85f, 0.35f), Color(1, 0.3f, 0.1f),
+     0},
     {"PickUp", 6, 24, {0.8f, 2}, {0.25f, 0.5f}, {0.08f, 0.18f}, Color(0.55f, 1, 0.85f), Color(0.3f, 0.8f, 1), 0},
     {"Sparks", 6, 16, {2, 5}, {0.2f, 0.45f}, {0.04f, 0.1f}, Color(1, 1, 0.8f), Color(1, 0.7f, 0.3f), 3},
 };
 
 std::string PathOf(const char* name) { return std::string("Prefabs/Effects/") + name; }
+
+// A single puff of particles in world space that fade over their life.
+void BuildBurst(const Burst& b, Engine::ParticleSystem& ps) {
+    ps.playOnAwake = false;
+    ps.looping = false;
+    ps.simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
+    ps.duration = 0.05f;
+    ps.rateOverTime = b.particles / ps.duration;
+    ps.maxParticles = b.particles;
+    ps.startSpeed = b.speed;
+    ps.startLifetime = b.lifetime;
+    ps.startSize = b.size;
+    ps.startColorMin = b.from;
+    ps.startColorMax = b.to;
+    ps.gravity = b.gravity;
+    ps.drag = 1.5f;
+    ps.useColorOverLifetime = true;
+    ps.colorOverLifetime = Engine::Gradient({{Color::White(), 0}, {Color::White(), 1}}, {{1, 0}, {0, 1}});
+}
 
 }  // namespace
 
@@ -36,30 +56,15 @@ void RegisterEffectTemplates(Engine::World& world) {
     for (const Burst& b : kBursts)
         world.resources().Register(PathOf(b.name), Engine::Template{b.name, false, [b](Engine::GameObject& go) {
                                                         go.AddComponent<Framework::Effect>();
-                                                        auto* ps = go.AddComponent<Engine::ParticleSystem>();
-                                                        ps->playOnAwake = false;
-                                                        ps->looping = false;
-                                                        ps->simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
-                                                        ps->duration = 0.05f;
-                                                        ps->rateOverTime = b.particles / ps->duration;
-                                                        ps->maxParticles = b.particles;
-                                                        ps->startSpeed = b.speed;
-                                                        ps->startLifetime = b.lifetime;
-                                                        ps->startSize = b.size;
-                                                        ps->startColorMin = b.from;
-                                                        ps->startColorMax = b.to;
-                                                        ps->gravity = b.gravity;
-                                                        ps->drag = 1.5f;
-                                                        ps->useColorOverLifetime = true;
-                                                        ps->colorOverLifetime = Engine::Gradient(
-                                                            {{Color::White(), 0}, {Color::White(), 1}}, {{1, 0}, {0, 1}});
+                                                        BuildBurst(b, *go.AddComponent<Engine::ParticleSystem>());
                                                     }});
 }
 
 void BuildEffectsPool(Engine::GameObject& root) {
     auto* pool = root.AddComponent<Framework::Pool>();
     for (const Burst& b : kBursts)
-        pool->objectsConfigs.push_back({b.name, root.world().resources().Find(PathOf(b.name)), b.count, true, "Self", false});
+        pool->objectsConfigs.push_back(
+            {b.name, root.world().resources().Find(PathOf(b.name)), b.count, true, "Self", false});
 }
 
 }  // namespace Content

@@ -55,32 +55,34 @@ std::shared_ptr<Engine::AnimationClip> PopClip(bool stopable) {
     return clip;
 }
 
+// A label that pops, held by its message effect.
+void BuildMessage(const Kind& k, Engine::GameObject& go) {
+    go.AddComponent<Engine::RectTransform>()->SetSizeDelta({600, 90});
+    auto* label = go.AddComponent<Engine::Label>();
+    label->fontSize = 64;
+    label->bold = true;
+    label->color = k.color;
+    label->raycastTarget = false;
+    if (k.localized) go.AddComponent<Framework::Localize>()->SetTerm(std::string("Messages/") + k.name);
+    go.AddComponent<Engine::Animator>()->AddState("Play", PopClip(k.stopable));
+    Velorin::Message* m =
+        k.stopable ? go.AddComponent<Velorin::StopableMessage>() : go.AddComponent<Velorin::Message>();
+    m->label = label;
+}
+
 }  // namespace
 
 void RegisterMessageTemplates(Engine::World& world) {
     for (const Kind& k : kKinds)
-        world.resources().Register(PathOf(k.name), Engine::Template{k.name, false, [k](Engine::GameObject& go) {
-                                                       auto* rt = go.AddComponent<Engine::RectTransform>();
-                                                       rt->SetSizeDelta({600, 90});
-                                                       auto* label = go.AddComponent<Engine::Label>();
-                                                       label->fontSize = 64;
-                                                       label->bold = true;
-                                                       label->color = k.color;
-                                                       label->raycastTarget = false;
-                                                       if (k.localized)
-                                                           go.AddComponent<Framework::Localize>()->SetTerm(
-                                                               std::string("Messages/") + k.name);
-                                                       go.AddComponent<Engine::Animator>()->AddState("Play", PopClip(k.stopable));
-                                                       Velorin::Message* m = k.stopable ? go.AddComponent<Velorin::StopableMessage>()
-                                                                                        : go.AddComponent<Velorin::Message>();
-                                                       m->label = label;
-                                                   }});
+        world.resources().Register(PathOf(k.name),
+                                   {k.name, false, [k](Engine::GameObject& go) { BuildMessage(k, go); }});
 }
 
 void BuildMessagesPool(Engine::GameObject& root) {
     auto* pool = root.AddComponent<Framework::Pool>();
     for (const Kind& k : kKinds)
-        pool->objectsConfigs.push_back({k.name, root.world().resources().Find(PathOf(k.name)), 2, true, "Self", false});
+        pool->objectsConfigs.push_back(
+            {k.name, root.world().resources().Find(PathOf(k.name)), 2, true, "Self", false});
 }
 
 }  // namespace Content

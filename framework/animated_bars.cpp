@@ -81,7 +81,8 @@ void AnimatedBars::Order() {
     std::vector<const Bar*> sorted;
     for (const Bar& bar : bars)
         if (bar.rt) sorted.push_back(&bar);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Bar* a, const Bar* b) { return a->sortingOrder < b->sortingOrder; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Bar* a, const Bar* b) { return a->sortingOrder < b->sortingOrder; });
     for (const Bar* bar : sorted) bar->rt->transform().SetAsLastSibling();
 }
 

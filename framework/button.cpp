@@ -69,6 +69,11 @@ void Button::Awake() {
     rt_ = GetComponent<Engine::RectTransform>();
     scaleCoefOnAwake_ = liveScaleCoef_ = transform().localScale().x;
     if (rt_) anchoredPositionOnAwake_ = rt_->anchoredPosition();
+    // The first state is shown now that the graphics are known, whatever was set before.
+    stateIndex_ = -1;
+    stateChanges_ = 0;
+    scaleTask_.reset();
+    jellyTask_.reset();
     SetState(interactable_ ? "Normal" : "Disabled", false);
 }
 
@@ -261,7 +266,8 @@ void Button::StepJellyTask(float dt) {
         return;
     }
     float u = task.time <= 0 ? 1.0f : Engine::Mathf::Clamp01(task.t / task.time);
-    task.oscillation = (1 + (task.damp - 1) * u) * task.amplitude * std::sin(u * static_cast<float>(task.n) * Engine::kPi);
+    float wave = std::sin(u * static_cast<float>(task.n) * Engine::kPi);
+    task.oscillation = (1 + (task.damp - 1) * u) * task.amplitude * wave;
     if (u >= 1) task.done = true;
     else task.t += dt;
 }
@@ -270,8 +276,10 @@ void Button::ApplyScale() {
     if (!scaleTask_ && !jellyTask_) return;
     float s = jellyTask_ ? Engine::Mathf::Sign(jellyTask_->dir) * jellyTask_->oscillation : 0.0f;
     JellyType type = jellyTask_ ? jellyTask_->type : JellyType::None;
-    if (rt_ && type == JellyType::Horizontal) rt_->SetAnchoredPosition(anchoredPositionOnAwake_ + Engine::Vector2{s, 0});
-    if (rt_ && type == JellyType::Vertical) rt_->SetAnchoredPosition(anchoredPositionOnAwake_ + Engine::Vector2{0, s});
+    if (rt_ && type == JellyType::Horizontal)
+        rt_->SetAnchoredPosition(anchoredPositionOnAwake_ + Engine::Vector2{s, 0});
+    if (rt_ && type == JellyType::Vertical)
+        rt_->SetAnchoredPosition(anchoredPositionOnAwake_ + Engine::Vector2{0, s});
     float uniform = liveScaleCoef_ + (type == JellyType::Scale ? s : 0.0f);
     Engine::Vector3 scale = transform().localScale();
     transform().SetLocalScale({uniform, uniform, scale.z});

@@ -8,7 +8,8 @@
 // Lifecycle:
 //   1. construction  the default state set (SetRequiredStates)
 //   2. Awake         finds its text, image, graphic and sounds on its own object (add them before the
-//                    button is first active), remembers child colours, scale and position, "Normal"
+//                    button is first active), remembers child colours, scale and position, shows
+//                    "Normal" (or "Disabled")
 //   3. Update        scale task, jelly task, the shown scale, repeat clicks, pointer tracking
 //   4. OnDisable     a press in progress is dropped (its release can no longer reach a hidden button)
 #include <any>

@@ -133,7 +133,8 @@ void ButtonGroup::Select(int32_t index) {
     RegisterButtons();
     if (hasPages) RegisterPages();
     if (index < 0 || index >= static_cast<int32_t>(buttons_.size())) {
-        Engine::Log::Error(Engine::Format("[ButtonGroup] No button at index {0} in \"{1}\"", index, gameObject().name()));
+        Engine::Log::Error(
+            Engine::Format("[ButtonGroup] No button at index {0} in \"{1}\"", index, gameObject().name()));
         return;
     }
     Select(buttons_[index].Get(), true);

@@ -8,7 +8,8 @@ namespace Velorin {
 // Places are kept in the parent's space: a canvas may not be laid out yet when the curtain is created.
 void CurtainStars::Awake() {
     initPositions_.clear();
-    for (const Paralax& p : paralaxes) initPositions_.push_back(p.go ? p.go->transform().localPosition() : Engine::Vector3{});
+    for (const Paralax& p : paralaxes)
+        initPositions_.push_back(p.go ? p.go->transform().localPosition() : Engine::Vector3{});
 }
 
 void CurtainStars::OnEnable() {

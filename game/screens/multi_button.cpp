@@ -54,7 +54,8 @@ void MultiButton::Spot() {
         for (size_t i = 0; i < innerButtons.size(); ++i) {
             Engine::RectTransform* rt = innerButtons[i].rt;
             if (buttonsTouchPositions_[i] || !rt || !rt->gameObject().activeInHierarchy()) continue;
-            if (rt->rect().Contains(Engine::LocalPointOf(*rt, touch.position))) buttonsTouchPositions_[i] = touch.position;
+            if (rt->rect().Contains(Engine::LocalPointOf(*rt, touch.position)))
+                buttonsTouchPositions_[i] = touch.position;
         }
     }
 }

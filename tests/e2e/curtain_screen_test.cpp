@@ -50,7 +50,8 @@ TEST(CurtainScreenTest, TheTapClosesTheCurtainAroundTheSecondTransition) {
     auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "600", "--autotap", "--data-dir", dir.string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto lines = r.Lines();
-    auto second = std::find(lines.begin(), lines.end(), "[Director] Scenes transition. unload: , load: , fast: Core: True");
+    auto second =
+        std::find(lines.begin(), lines.end(), "[Director] Scenes transition. unload: , load: , fast: Core: True");
     ASSERT_NE(second, lines.end()) << r.output;
     EXPECT_NE(std::find(lines.begin(), second, "[AutoTap] Play"), second) << "the tap came first";
     auto opened = std::find(second, lines.end(), "[Curtain] Opened");

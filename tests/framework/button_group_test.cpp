@@ -76,7 +76,8 @@ TEST_F(GroupTest, ClickingTheSelectedButtonTogglesOrRepeats) {
         std::vector<std::string> events;
         const char* stateAfter;
     };
-    for (const Case& c : {Case{true, -1, {"changed 0"}, "Normal"}, Case{false, 0, {"changed 0", "repeated 0"}, "Selected"}}) {
+    for (const Case& c :
+         {Case{true, -1, {"changed 0"}, "Normal"}, Case{false, 0, {"changed 0", "repeated 0"}, "Selected"}}) {
         GroupScene t;
         t.Build(c.canToggle);
         t.Tap(0);
@@ -131,7 +132,8 @@ TEST_F(GroupTest, AGrowingSelectedButtonPushesItsNeighboursInATightLayout) {
     layout->type = Framework::Fitable::Type::Horizontal;
     layout->weights = {1, 1, 1};
     for (int i = 0; i < 3; ++i) {
-        Engine::RectTransform* b = Engine::Ui::CreateRect("B" + std::to_string(i), root, {0.5f, 0.5f}, {0, 0}, {60, 40});
+        Engine::RectTransform* b =
+            Engine::Ui::CreateRect("B" + std::to_string(i), root, {0.5f, 0.5f}, {0, 0}, {60, 40});
         Engine::Ui::AddImage(*b, nullptr);
         b->gameObject().AddComponent<Button>();
     }

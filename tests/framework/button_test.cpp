@@ -221,9 +221,11 @@ TEST(ButtonStatesTest, SetAltRightNowSwapsWithoutAnimationOrStateChanged) {
     rt->gameObject().SetActive(true);
     ui.Seconds(0.2);
     std::vector<std::string> full, changed;
-    button->FullStateChanged.Subscribe(
-        [&](Button*, const std::string& from, const std::string& to, bool alted) { full.push_back(from + ">" + to + (alted ? "!" : "")); });
-    button->StateChanged.Subscribe([&](Button*, const std::string&, const std::string& to, bool) { changed.push_back(to); });
+    button->FullStateChanged.Subscribe([&](Button*, const std::string& from, const std::string& to, bool alted) {
+        full.push_back(from + ">" + to + (alted ? "!" : ""));
+    });
+    button->StateChanged.Subscribe(
+        [&](Button*, const std::string&, const std::string& to, bool) { changed.push_back(to); });
     button->SetAlt("Gold", true);
     ui.Seconds(0.2);
     EXPECT_EQ(full, (std::vector<std::string>{"Normal>Normal!"}));
@@ -263,6 +265,18 @@ TEST(ButtonStatesTest, ChildGraphicsAreShadedByTheStateColour) {
     EXPECT_FLOAT_EQ(iconImage->color.a, 0.5f);
     button->SetState("Normal");
     EXPECT_FLOAT_EQ(iconImage->color.a, 1);
+}
+
+TEST(ButtonStatesTest, AButtonDisabledBeforeItWakesShowsDisabled) {
+    Testing::UiWorld ui;
+    Engine::RectTransform* rt = ui.Box("B", {100, 100}, {50, 50});
+    auto* button = rt->gameObject().AddComponent<Button>();
+    button->states[2].color = Engine::Color(0.5f, 0.5f, 0.5f, 1);  // "Disabled"
+    button->SetInteractable(false);
+    rt->gameObject().SetActive(true);
+    EXPECT_EQ(button->StateName(), "Disabled");
+    EXPECT_EQ(rt->gameObject().GetComponent<Engine::Image>()->color, Engine::Color(0.5f, 0.5f, 0.5f, 1));
+    EXPECT_EQ(button->StateChanges(), 1) << "waking shows the first state";
 }
 
 }  // namespace

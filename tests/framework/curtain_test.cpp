@@ -32,7 +32,8 @@ struct CurtainTest : ::testing::Test {
     CurtainTest() {
         resources.RegisterText("localization/languages.json", R"([{"code":"en","name":"English"}])");
         resources.RegisterText("localization/en.json",
-                               R"({"Tips/T_1":"One","Tips/T_2":"Two","Tips/T_3":"Three","Tips/T_4":"Four","Wait":"Hold on"})");
+                               R"({"Tips/T_1":"One","Tips/T_2":"Two","Tips/T_3":"Three","Tips/T_4":"Four",)"
+                               R"("Wait":"Hold on"})");
         localization.Load();
         Platform::Localization::SetCurrent(&localization);
 
@@ -46,9 +47,10 @@ struct CurtainTest : ::testing::Test {
         curtain->spinnerGo = &spinner->gameObject();
         Engine::RectTransform* social = child("Social");
         curtain->socialButtonsGo = &social->gameObject();
-        for (int i = 0; i < 3; ++i)
-            curtain->socialButtons.push_back(
-                Engine::RectTransform::Create(world, "S" + std::to_string(i), social)->gameObject().AddComponent<Button>());
+        for (int i = 0; i < 3; ++i) {
+            Engine::RectTransform* badge = Engine::RectTransform::Create(world, "S" + std::to_string(i), social);
+            curtain->socialButtons.push_back(badge->gameObject().AddComponent<Button>());
+        }
         curtain->tipsLabel = child("Tips")->gameObject().AddComponent<Engine::Label>();
         Engine::RectTransform* message = child("Message");
         message->gameObject().AddComponent<Engine::Label>();

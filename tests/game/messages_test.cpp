@@ -36,8 +36,8 @@ struct ColumnTest : ::testing::Test {
         std::vector<std::string> out;
         for (size_t i = 0; i < column->Messages().size(); ++i) {
             Engine::RectTransform* rt = column->Messages()[i].Get();
-            out.push_back(rt ? rt->gameObject().name() + "@" + std::to_string(static_cast<int>(column->MessagesCfg()[i].y))
-                             : "-");
+            int target = static_cast<int>(column->MessagesCfg()[i].y);
+            out.push_back(rt ? rt->gameObject().name() + "@" + std::to_string(target) : "-");
         }
         return out;
     }

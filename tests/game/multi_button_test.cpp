@@ -60,7 +60,8 @@ TEST_F(MultiButtonTest, TwoFingersEnterInTheSameFrameAndTheAnyCallbackRunsOnce) 
     ui.script.Release(2, {100, 60});
     ui.Frames(2);
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()), (std::vector<std::string>{"8 Left exit", "8 any exit"}));
+    EXPECT_EQ(std::vector<std::string>(log.end() - 2, log.end()),
+              (std::vector<std::string>{"8 Left exit", "8 any exit"}));
     EXPECT_EQ(multi->innerButtons[0].button->StateName(), "Normal");
 }
 
@@ -86,7 +87,8 @@ TEST_F(MultiButtonTest, KeyboardPressAndUnpressByName) {
     multi->Press("Right");
     multi->Unpress("Right");
     multi->Press("Nothing");
-    EXPECT_EQ(log, (std::vector<std::string>{"1 Right enter", "1 any enter", "1 Right exit", "1 any exit", "1 any enter"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"1 Right enter", "1 any enter", "1 Right exit", "1 any exit",
+                                             "1 any enter"}));
     EXPECT_EQ(multi->GetInnerButton("Left"), multi->innerButtons[0].rt);
     EXPECT_EQ(multi->GetInnerButton("Up"), nullptr);
     MultiButton::InnerButton bare;
