@@ -1,16 +1,20 @@
 // velorin: the game. Parses the command line, chooses the implementations and runs the frame loop,
 // in a window or headless.
-#include <SDL.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/autotap.h"
+#include "app/display.h"
 #include "app/options.h"
+#include "app/presentation.h"
 #include "app/services.h"
+#include "content/gallery_scene.h"
 #include "content/startup_scene.h"
 #include "engine/application.h"
 #include "engine/log.h"
@@ -52,12 +56,21 @@ bool ReadFile(const std::filesystem::path& path, std::string& out) {
 // Runs the game until it quits, the frame or time budget is spent, or it asks for a reload.
 enum class Outcome { Quit, Reload, Failed };
 
-struct Display {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-};
+// The start-up scene of the game, or a development scene; null when it cannot be built.
+Engine::GameObject* BuildScene(const App::Options& options, const std::filesystem::path& root, Engine::World& world) {
+    if (options.scene == "gallery") return Content::BuildGalleryScene(world);
+    std::string settings, error;
+    std::filesystem::path settingsPath = root / "config" / "build.json";
+    if (!ReadFile(settingsPath, settings)) {
+        Engine::Log::Error("[App] Cannot read the build settings \"" + settingsPath.string() + "\"");
+        return nullptr;
+    }
+    Engine::GameObject* main = Content::BuildStartupScene(world, settings, error);
+    if (!main) Engine::Log::Error("[App] The build settings \"" + settingsPath.string() + "\" are unusable: " + error);
+    return main;
+}
 
-Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, Display& display,
+Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, App::Display& display,
                 int64_t& framesLeft, double& secondsLeft) {
     std::shared_ptr<Engine::Clock> clock;
     if (options.headless) clock = std::make_shared<Engine::SteppedClock>();
@@ -67,29 +80,16 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     Engine::World world(clock);
     world.resources().SetAssetRoot(root / "assets");
     App::Services services(world.mainThread(), world.resources());
+    App::Presentation presentation(world, display, !options.screenshot.empty());
 
-    std::string settings, error;
-    std::filesystem::path settingsPath = root / "config" / "build.json";
-    if (!ReadFile(settingsPath, settings)) {
-        Engine::Log::Error("[App] Cannot read the build settings \"" + settingsPath.string() + "\"");
-        return Outcome::Failed;
-    }
-    Engine::GameObject* main = Content::BuildStartupScene(world, settings, error);
-    if (!main) {
-        Engine::Log::Error("[App] The build settings \"" + settingsPath.string() + "\" are unusable: " + error);
-        return Outcome::Failed;
-    }
-    if (options.autotap) main->AddComponent<App::AutoTap>();
+    Engine::GameObject* main = BuildScene(options, root, world);
+    if (!main) return Outcome::Failed;
+    if (options.autotap) main->AddComponent<App::AutoTap>(presentation.script());
 
     const double step = 1.0 / 60.0;
     double lastFrame = clock->Now();
     while (!Engine::Application::quitRequested && !g_interrupted) {
         if (framesLeft == 0 || secondsLeft <= 0) break;
-        if (display.window) {
-            SDL_Event e;
-            while (SDL_PollEvent(&e))
-                if (e.type == SDL_QUIT) Engine::Application::Quit();
-        }
         double dt;
         if (stepped) {
             stepped->Advance(step);
@@ -100,15 +100,12 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             lastFrame = now;
         }
         world.Frame(dt);
-        if (display.renderer) {
-            SDL_SetRenderDrawColor(display.renderer, 8, 10, 24, 255);
-            SDL_RenderClear(display.renderer);
-            SDL_RenderPresent(display.renderer);
+        if (display.windowed()) {
             int target = Engine::Application::targetFrameRate;
             if (target > 0) {
                 double spent = clock->Now() - lastFrame;
                 double wait = 1.0 / target - spent;
-                if (wait > 0) SDL_Delay(static_cast<Uint32>(wait * 1000));
+                if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             }
         }
         if (framesLeft > 0) --framesLeft;
@@ -118,6 +115,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             return Outcome::Reload;
         }
     }
+    if (!options.screenshot.empty() && !presentation.SaveScreenshot(options.screenshot)) return Outcome::Failed;
     return Outcome::Quit;
 }
 
@@ -135,6 +133,10 @@ int main(int argc, char** argv) {
         std::fputs(App::Usage(), stdout);
         return 0;
     }
+    if (!options.scene.empty() && options.scene != "gallery") {
+        std::fprintf(stderr, "velorin: no scene \"%s\" (there is: gallery)\n", options.scene.c_str());
+        return 2;
+    }
     Engine::Log::AddConsoleSink();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -145,19 +147,10 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) Engine::SetPersistentDataPath(options.dataDir);
     std::filesystem::path root = ResolveRoot(options);
 
-    Display display;
-    if (!options.headless) {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "velorin: cannot open a window: %s (try --headless)\n", SDL_GetError());
-            return 1;
-        }
-        display.window = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960,
-                                          SDL_WINDOW_RESIZABLE);
-        if (display.window) display.renderer = SDL_CreateRenderer(display.window, -1, 0);
-        if (!display.window || !display.renderer) {
-            std::fprintf(stderr, "velorin: cannot open a window: %s (try --headless)\n", SDL_GetError());
-            return 1;
-        }
+    App::Display display;
+    if (!display.Open(options, error)) {
+        std::fprintf(stderr, "velorin: %s\n", error.c_str());
+        return 1;
     }
 
     int64_t framesLeft = options.frames.value_or(-1);
@@ -166,8 +159,5 @@ int main(int argc, char** argv) {
     while ((outcome = RunOnce(options, root, display, framesLeft, secondsLeft)) == Outcome::Reload) {
     }
 
-    if (display.renderer) SDL_DestroyRenderer(display.renderer);
-    if (display.window) SDL_DestroyWindow(display.window);
-    if (!options.headless) SDL_Quit();
     return outcome == Outcome::Failed ? 1 : 0;
 }

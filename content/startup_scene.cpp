@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "content/curtain_view.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/build.h"
@@ -75,7 +76,7 @@ Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& b
     world.CreateObject("UI", parent);
     world.CreateObject("App", parent)->AddComponent<Velorin::App>();
     ConfigureDirector(*world.CreateObject("Director", parent)->AddComponent<Director>());
-    world.CreateObject("Curtain", parent)->AddComponent<Framework::Curtain>();
+    BuildCurtainView(*world.CreateObject("Curtain", parent)->AddComponent<Framework::Curtain>());
     RegisterShippedAssets(world);
     RegisterSceneTemplates(world);
     root->SetActive(true);

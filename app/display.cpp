@@ -1,0 +1,66 @@
+#include "app/display.h"
+
+#include <SDL.h>
+
+#include "app/options.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/sdl_audio_device.h"
+#include "engine/input/sdl_input_source.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/sdl_renderer.h"
+
+namespace App {
+namespace {
+constexpr Engine::ScreenSize kDefaultSize{540, 960};  // portrait, half of the reference resolution
+}
+
+Display::Display() = default;
+
+Display::~Display() {
+    // Textures and voices first, then what they were made on.
+    audio_.reset();
+    renderer_.reset();
+    events_.reset();
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Display::Open(const Options& options, std::string& error) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    if (options.headless) {
+        if (!options.screenshot.empty()) {
+            renderer_ = Engine::SdlRenderer::CreateSoftware(kDefaultSize);
+            if (!renderer_) {
+                error = std::string("cannot draw into a surface: ") + SDL_GetError();
+                return false;
+            }
+        } else {
+            renderer_ = std::make_unique<Engine::NullRenderer>(kDefaultSize);
+        }
+        audio_ = std::make_unique<Engine::NullAudioDevice>();
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
+        return false;
+    }
+    videoStarted_ = true;
+    window_ = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultSize.width,
+                               kDefaultSize.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!window_ || !sdlRenderer_) {
+        error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
+        return false;
+    }
+    renderer_ = std::make_unique<Engine::SdlRenderer>(sdlRenderer_);
+    events_ = std::make_unique<Engine::SdlInputSource>(window_, sdlRenderer_);
+    auto device = std::make_unique<Engine::SdlAudioDevice>();
+    if (device->Open()) audio_ = std::move(device);
+    else audio_ = std::make_unique<Engine::NullAudioDevice>();
+    SDL_StartTextInput();
+    return true;
+}
+
+}  // namespace App

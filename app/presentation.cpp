@@ -1,0 +1,44 @@
+#include "app/presentation.h"
+
+#include "app/display.h"
+#include "engine/input/input.h"
+#include "engine/log.h"
+#include "engine/render/bitmap_io.h"
+#include "engine/render/screen.h"
+
+namespace App {
+
+Presentation::Presentation(Engine::World& world, Display& display, bool captureFrames)
+    : world_(world), events_(world), canvases_(world), drawing_(world, display.renderer()), audio_(world, display.audio()) {
+    Engine::ScreenSize size = display.renderer().OutputSize();
+    Engine::Screen::width = size.width;
+    Engine::Screen::height = size.height;
+    Engine::Input::Reset();
+    if (display.events()) input_.AddSource(display.events());
+    input_.AddSource(&script_);
+    drawing_.AddPass(&canvases_);
+    drawing_.CaptureFrames(captureFrames);
+    // Input before the UI reads it; sound and drawing at the end of the frame.
+    world.AddSystem(&input_);
+    world.AddSystem(&events_);
+    world.AddSystem(&audio_);
+    world.AddSystem(&drawing_);
+}
+
+Presentation::~Presentation() {
+    world_.RemoveSystem(&drawing_);
+    world_.RemoveSystem(&audio_);
+    world_.RemoveSystem(&events_);
+    world_.RemoveSystem(&input_);
+}
+
+bool Presentation::SaveScreenshot(const std::string& path) const {
+    const Engine::Bitmap* frame = drawing_.lastCapture();
+    if (!frame) {
+        Engine::Log::Error("[Screenshot] No frame was drawn to save as \"" + path + "\"");
+        return false;
+    }
+    return Engine::SaveBitmapPng(*frame, path);
+}
+
+}  // namespace App

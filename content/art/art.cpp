@@ -1,0 +1,100 @@
+#include "content/art/art.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/art/art_parts.h"
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace Content::Art {
+
+using Engine::Sprite;
+using Engine::SpriteSet;
+
+std::shared_ptr<Sprite> ToSprite(const char* name, const Painter& p, float ppu, Engine::Vector2 pivot) {
+    return Sprite::Create(name, p.ToBitmap(), ppu, pivot);
+}
+
+Color Hex(const char* html) { return Engine::ParseHtmlColor(html).value_or(Color::White()); }
+
+Color Shade(Color c, float k) {
+    if (k <= 1) return {c.r * k, c.g * k, c.b * k, c.a};
+    float t = std::min(1.0f, k - 1);
+    return Color::Lerp(c, Color::White().WithAlpha(c.a), t);
+}
+
+namespace {
+
+struct Part {
+    const char* name;
+    void (*add)(SpriteSet&);
+};
+constexpr Part kParts[] = {{"UI", AddUiSprites},          {"Icons", AddIcons}, {"Planets", AddPlanets},
+                           {"Ships", AddShips},           {"Flags", AddFlags}, {"Avatars", AddAvatars}};
+
+// Draws a set the first time it is asked for: start-up pays only for what the first screen shows.
+std::shared_ptr<SpriteSet> EnsureSet(std::string_view name) {
+    if (auto set = SpriteSet::Find(name)) return set;
+    for (const Part& part : kParts) {
+        if (name != part.name) continue;
+        auto set = std::make_shared<SpriteSet>(part.name);
+        part.add(*set);
+        SpriteSet::Register(set);
+        return set;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void BuildSprites() {
+    for (const Part& part : kParts) EnsureSet(part.name);
+}
+
+std::shared_ptr<Sprite> Get(std::string_view setName, std::string_view name) {
+    auto set = EnsureSet(setName);
+    auto sprite = set ? set->Get(name) : nullptr;
+    if (!sprite) Engine::Log::Error("[Art] No sprite \"" + std::string(name) + "\" in \"" + std::string(setName) + "\"");
+    return sprite;
+}
+
+std::shared_ptr<Sprite> MakePanel(int w, int h, float radius, Color top, Color bottom, Color border) {
+    Painter p(w, h);
+    Vector2 c = p.center();
+    Vector2 half{w * 0.5f - 1, h * 0.5f - 1};
+    p.Fill(RoundedBox(c, half, radius), LinearGradient({0, static_cast<float>(h)}, top, {0, 0}, bottom));
+    // A soft sheen on the upper half.
+    p.Fill(Intersect(RoundedBox(c, {half.x - 3, half.y - 3}, radius - 3), [h](Vector2 q) { return h * 0.55f - q.y; }),
+           LinearGradient({0, static_cast<float>(h)}, Color(1, 1, 1, 0.10f), {0, h * 0.55f}, Color(1, 1, 1, 0)));
+    p.Fill(Subtract(RoundedBox(c, half, radius), RoundedBox(c, {half.x - 2.5f, half.y - 2.5f}, radius - 2.5f)), border);
+    return ToSprite("Panel", p, 100);
+}
+
+std::shared_ptr<Sprite> MakeSpaceBackground(int w, int h, uint32_t seed) {
+    Painter p(w, h);
+    float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    p.Shade(LinearGradient({0, fh}, Hex("#0B1030"), {fw * 0.3f, 0}, Hex("#03040C")));
+    float ox = (seed % 97) * 3.1f, oy = (seed % 89) * 1.7f;
+    // Nebulae: two colours of smooth noise, stronger where a second noise agrees.
+    p.Shade([=](Vector2 q) {
+        float x = q.x / fh * 2.2f + ox, y = q.y / fh * 2.2f + oy;
+        float n = Fbm(x, y, 4), m = Fbm(x * 0.7f + 40, y * 0.7f + 11, 3);
+        float a = Engine::Mathf::Clamp01((n - 0.4f) * 2.8f) * 0.7f;
+        Color tint = Color::Lerp(Hex("#5B2A86"), Hex("#1F6F9E"), Engine::Mathf::Clamp01((m - 0.35f) * 2.5f));
+        return tint.WithAlpha(a);
+    });
+    Engine::Random r(seed);
+    int stars = w * h / 900;
+    for (int i = 0; i < stars; ++i) {
+        Vector2 c{r.Range(0.0f, fw), r.Range(0.0f, fh)};
+        float size = r.Value();
+        float radius = size > 0.97f ? 1.8f : size > 0.85f ? 1.1f : 0.6f;
+        Color tint = Color::Lerp(Hex("#AFC8FF"), Hex("#FFF1D6"), r.Value()).WithAlpha(r.Range(0.45f, 1.0f));
+        if (radius > 1.5f) p.Add(Circle(c, radius * 5), GlowPaint(c, radius * 5, tint.WithAlpha(0.35f), 2), Around(c, radius * 5));
+        p.Fill(Circle(c, radius), tint, Around(c, radius));
+    }
+    return ToSprite("Background", p, 100);
+}
+
+}  // namespace Content::Art

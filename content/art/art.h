@@ -1,0 +1,26 @@
+#pragma once
+// The game's pictures, drawn by code at start-up and registered as sprite sets: "UI" (discs, glows,
+// rings, the spinner, buttons), "Icons" (plasma, gems, fuel, asteroid, meteor, kits, ultas, cups),
+// "Planets", "Ships" (rocket, UFO), "Flags" and "Avatars".
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "engine/color.h"
+#include "engine/render/sprite.h"
+
+namespace Content::Art {
+
+// Draws and registers every set not drawn yet.
+void BuildSprites();
+// A sprite of a set (drawn on first use); null (with a log line) when there is none.
+std::shared_ptr<Engine::Sprite> Get(std::string_view set, std::string_view name);
+
+// A rounded panel drawn at its own size (stretching would bend its corners): a vertical gradient, a
+// border and a soft inner highlight.
+std::shared_ptr<Engine::Sprite> MakePanel(int width, int height, float radius, Engine::Color top, Engine::Color bottom,
+                                          Engine::Color border);
+// Deep space: a dark gradient, coloured nebulae and stars of a few sizes.
+std::shared_ptr<Engine::Sprite> MakeSpaceBackground(int width, int height, uint32_t seed);
+
+}  // namespace Content::Art

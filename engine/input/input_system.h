@@ -1,0 +1,22 @@
+#pragma once
+// Collects the sources' events at the start of every frame into Input. Add it before the UI's event
+// system so pointers are current when the UI reads them.
+#include <vector>
+
+#include "engine/input/input_event.h"
+#include "engine/world.h"
+
+namespace Engine {
+
+class InputSystem : public System {
+public:
+    void AddSource(InputSource* source) { sources_.push_back(source); }
+    void RemoveSource(InputSource* source);
+    void BeginFrame() override;
+
+private:
+    std::vector<InputSource*> sources_;
+    std::vector<InputEvent> events_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,51 @@
+#include "engine/render/bitmap.h"
+
+#include <algorithm>
+#include <map>
+
+namespace Engine {
+namespace {
+uint64_t g_lastId = 0;
+// Never destroyed: bitmaps held by other statics may go away after it would have.
+std::map<int, std::function<void(uint64_t)>>& Listeners() {
+    static auto* listeners = new std::map<int, std::function<void(uint64_t)>>;
+    return *listeners;
+}
+int g_lastToken = 0;
+uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+Bitmap::Bitmap(int width, int height, Color fill)
+    : width_(std::max(1, width)), height_(std::max(1, height)), id_(++g_lastId),
+      pixels_(static_cast<size_t>(width_) * height_ * 4) {
+    uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
+}
+
+Bitmap::~Bitmap() {
+    for (auto& [token, listener] : Listeners()) listener(id_);
+}
+
+Color Bitmap::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    return Color::FromBytes(p[0], p[1], p[2], p[3]);
+}
+
+void Bitmap::SetPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
+    p[0] = ToByte(c.r);
+    p[1] = ToByte(c.g);
+    p[2] = ToByte(c.b);
+    p[3] = ToByte(c.a);
+}
+
+int Bitmap::AddDestroyListener(std::function<void(uint64_t)> listener) {
+    Listeners()[++g_lastToken] = std::move(listener);
+    return g_lastToken;
+}
+
+void Bitmap::RemoveDestroyListener(int token) { Listeners().erase(token); }
+
+}  // namespace Engine

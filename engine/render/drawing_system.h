@@ -1,0 +1,48 @@
+#pragma once
+// Draws the world at the end of every frame: each camera (in depth order) draws the visible renderers,
+// sorted by sorting order and then farthest first; then the passes (UI) draw over it; then the frame is
+// shown.
+#include <memory>
+#include <vector>
+
+#include "engine/render/bitmap.h"
+#include "engine/render/bitmap_variants.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/render_pass.h"
+#include "engine/render/renderer.h"
+#include "engine/world.h"
+
+namespace Engine {
+
+class DrawingSystem : public System {
+public:
+    DrawingSystem(World& world, Renderer& renderer);
+    ~DrawingSystem() override;
+
+    void AddPass(RenderPass* pass) { passes_.push_back(pass); }
+    Color clearColor = Color::Black();  // when there is no camera
+
+    void EndFrame() override;
+    // Draws the frame without showing it.
+    void Draw();
+
+    // Copies the next frame before it is shown; lastCapture() holds it.
+    void CaptureFrames(bool every) { capture_ = every; }
+    const Bitmap* lastCapture() const { return capture_ && captured_ ? lastCapture_.get() : nullptr; }
+
+    // Renderers drawn in the last frame.
+    int drawnRenderers() const { return drawn_; }
+
+private:
+    World& world_;
+    Renderer& renderer_;
+    std::vector<RenderPass*> passes_;
+    DrawList list_;
+    BitmapVariants variants_;
+    bool capture_ = false;
+    bool captured_ = false;
+    std::unique_ptr<Bitmap> lastCapture_;
+    int drawn_ = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,18 @@
+#include "engine/render/material.h"
+
+namespace Engine {
+
+void Material::SetFloat(std::string_view property, float value) {
+    auto it = floats_.find(property);
+    if (it != floats_.end()) it->second = value;
+    else floats_.emplace(std::string(property), value);
+}
+
+float Material::GetFloat(std::string_view property, float fallback) const {
+    auto it = floats_.find(property);
+    return it != floats_.end() ? it->second : fallback;
+}
+
+bool Material::HasProperty(std::string_view property) const { return floats_.find(property) != floats_.end(); }
+
+}  // namespace Engine

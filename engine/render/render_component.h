@@ -1,0 +1,43 @@
+#pragma once
+// Base of everything drawn in the world through a camera: sprites, lines, trails, particles.
+#include <memory>
+
+#include "engine/component.h"
+#include "engine/render/bounds.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/material.h"
+
+namespace Engine {
+
+class Camera;
+
+struct RenderContext {
+    const Camera& camera;
+    DrawList& list;
+    BitmapVariants* variants = nullptr;
+    // Screen pixels of a world point.
+    Vector2 Project(Vector3 world) const;
+    DrawStyle Style(const Material* material) const { return {material, variants, 1}; }
+};
+
+class RenderComponent : public Component {
+public:
+    std::shared_ptr<Material> material;  // may be shared by many renderers
+    int sortingOrder = 0;                // higher draws later (on top); then farther first
+
+    // Whether a camera saw it in the last frame drawn.
+    bool isVisible() const { return visible_; }
+    virtual Bounds bounds() const = 0;
+    virtual void Draw(const RenderContext& context) = 0;
+
+    // Set by the drawing system.
+    void SetVisible(bool visible) { visible_ = visible; }
+
+protected:
+    void OnDisable() override { visible_ = false; }
+
+private:
+    bool visible_ = false;
+};
+
+}  // namespace Engine

@@ -1,0 +1,53 @@
+#pragma once
+// The drawing device. Screen space everywhere in the engine: pixels, origin at the bottom-left corner of
+// the output, y up. A renderer gets indexed triangles of one texture (or none) and one blend mode at a time.
+#include <filesystem>
+#include <optional>
+
+#include "engine/color.h"
+#include "engine/math.h"
+
+namespace Engine {
+
+class Bitmap;
+
+struct Vertex {
+    Vector2 position;  // screen pixels
+    Color color = Color::White();
+    Vector2 uv;        // texture coordinates, (0, 0) at the top-left corner of the texture
+};
+
+enum class BlendMode { Alpha, Additive };
+
+struct ScreenSize {
+    int width = 0, height = 0;
+    constexpr bool operator==(const ScreenSize&) const = default;
+};
+
+struct RenderStats {
+    long drawCalls = 0;
+    long triangles = 0;
+    long frames = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    virtual ScreenSize OutputSize() const = 0;
+    virtual void Clear(Color color) = 0;
+    // Draws count/3 triangles; texture may be null (vertex colours only).
+    virtual void DrawGeometry(const Bitmap* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                              const int* indices, int indexCount) = 0;
+    // Pixels outside the rectangle are left alone until the clip is reset.
+    virtual void SetClip(std::optional<Rect> screenRect) = 0;
+    // Shows the frame.
+    virtual void Present() = 0;
+    // Copies the frame drawn so far (call before Present). False when the device cannot.
+    virtual bool ReadPixels(Bitmap& into) = 0;
+    const RenderStats& stats() const { return stats_; }
+
+protected:
+    RenderStats stats_;
+};
+
+}  // namespace Engine

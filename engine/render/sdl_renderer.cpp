@@ -1,0 +1,143 @@
+#include "engine/render/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/log.h"
+#include "engine/render/bitmap.h"
+
+namespace Engine {
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    destroyListener_ = Bitmap::AddDestroyListener([this](uint64_t id) { destroyed_.push_back(id); });
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(ScreenSize size) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) {
+        Log::Error(std::string("[Renderer] Cannot make a surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        Log::Error(std::string("[Renderer] Cannot make a software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    auto r = std::make_unique<SdlRenderer>(renderer);
+    r->surface_ = surface;
+    r->ownsRenderer_ = true;
+    return r;
+}
+
+SdlRenderer::~SdlRenderer() {
+    Bitmap::RemoveDestroyListener(destroyListener_);
+    for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+ScreenSize SdlRenderer::OutputSize() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return {w, h};
+}
+
+void SdlRenderer::Clear(Color c) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a));
+    SDL_RenderClear(renderer_);
+}
+
+void SdlRenderer::DropDestroyed() {
+    for (uint64_t id : destroyed_) {
+        auto it = textures_.find(id);
+        if (it == textures_.end()) continue;
+        SDL_DestroyTexture(it->second.texture);
+        textures_.erase(it);
+    }
+    destroyed_.clear();
+}
+
+SDL_Texture* SdlRenderer::TextureFor(const Bitmap& bitmap) {
+    CachedTexture& cached = textures_[bitmap.id()];
+    if (cached.texture && cached.version == bitmap.version()) return cached.texture;
+    if (!cached.texture) {
+        cached.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, bitmap.width(),
+                                           bitmap.height());
+        if (!cached.texture) {
+            Log::Error(std::string("[Renderer] Cannot make a texture: ") + SDL_GetError());
+            textures_.erase(bitmap.id());
+            return nullptr;
+        }
+    }
+    SDL_UpdateTexture(cached.texture, nullptr, bitmap.data(), bitmap.width() * 4);
+    cached.version = bitmap.version();
+    return cached.texture;
+}
+
+void SdlRenderer::DrawGeometry(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    SDL_Texture* texture = bitmap ? TextureFor(*bitmap) : nullptr;
+    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    else SDL_SetRenderDrawBlendMode(renderer_, mode);
+
+    // SDL draws with y down: flip here so the rest of the engine keeps y up.
+    float height = static_cast<float>(OutputSize().height);
+    scratchXY_.resize(static_cast<size_t>(vertexCount) * 2);
+    scratchColors_.resize(vertexCount);
+    for (int i = 0; i < vertexCount; ++i) {
+        scratchXY_[i * 2] = vertices[i].position.x;
+        scratchXY_[i * 2 + 1] = height - vertices[i].position.y;
+        const Color& c = vertices[i].color;
+        SDL_Color sc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+        std::memcpy(&scratchColors_[i], &sc, sizeof sc);
+    }
+    SDL_RenderGeometryRaw(renderer_, texture, scratchXY_.data(), 2 * sizeof(float),
+                          reinterpret_cast<const SDL_Color*>(scratchColors_.data()), sizeof(int),
+                          texture ? &vertices[0].uv.x : nullptr, sizeof(Vertex), vertexCount, indices, indexCount,
+                          sizeof(int));
+    ++stats_.drawCalls;
+    stats_.triangles += indexCount / 3;
+}
+
+void SdlRenderer::SetClip(std::optional<Rect> r) {
+    if (!r) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        return;
+    }
+    int height = OutputSize().height;
+    int x0 = static_cast<int>(std::floor(r->xMin())), x1 = static_cast<int>(std::ceil(r->xMax()));
+    int y0 = static_cast<int>(std::floor(r->yMin())), y1 = static_cast<int>(std::ceil(r->yMax()));
+    SDL_Rect rect{x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+void SdlRenderer::Present() {
+    SDL_RenderPresent(renderer_);
+    DropDestroyed();
+    ++stats_.frames;
+}
+
+bool SdlRenderer::ReadPixels(Bitmap& into) {
+    ScreenSize size = OutputSize();
+    if (into.width() != size.width || into.height() != size.height) return false;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, into.data(), size.width * 4) != 0) {
+        Log::Error(std::string("[Renderer] Cannot read the frame: ") + SDL_GetError());
+        return false;
+    }
+    into.MarkChanged();
+    return true;
+}
+
+}  // namespace Engine

@@ -1,0 +1,51 @@
+#pragma once
+// The renderer on SDL_Renderer (SDL_RenderGeometry): a window's accelerated or software renderer, or the
+// software renderer drawing into a surface of its own (headless screenshots, benchmarks).
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace Engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // Draws through a renderer someone else owns (a window's).
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    // A software renderer into a surface of the given size; null (with a log line) on failure.
+    static std::unique_ptr<SdlRenderer> CreateSoftware(ScreenSize size);
+    ~SdlRenderer() override;
+
+    ScreenSize OutputSize() const override;
+    void Clear(Color color) override;
+    void DrawGeometry(const Bitmap* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                      const int* indices, int indexCount) override;
+    void SetClip(std::optional<Rect> screenRect) override;
+    void Present() override;
+    bool ReadPixels(Bitmap& into) override;
+
+private:
+    struct CachedTexture {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+    };
+    SDL_Texture* TextureFor(const Bitmap& bitmap);
+    void DropDestroyed();
+
+    SDL_Renderer* renderer_;
+    SDL_Surface* surface_ = nullptr;  // owned, software mode only
+    bool ownsRenderer_ = false;
+    int destroyListener_ = 0;
+    std::unordered_map<uint64_t, CachedTexture> textures_;
+    std::vector<uint64_t> destroyed_;
+    std::vector<float> scratchXY_;  // vertex positions with y flipped
+    std::vector<int> scratchColors_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,103 @@
+#include "engine/ui/canvas_items.h"
+
+#include <algorithm>
+
+#include "engine/render/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world.h"
+
+namespace Engine {
+namespace {
+
+struct WalkState {
+    float alpha = 1;
+    bool blocks = true;
+    std::optional<Rect> clip;
+};
+
+Rect ScreenBox(const Affine2& toScreen, const Rect& r) {
+    Vector2 c[4] = {toScreen.Apply({r.xMin(), r.yMin()}), toScreen.Apply({r.xMax(), r.yMin()}),
+                    toScreen.Apply({r.xMax(), r.yMax()}), toScreen.Apply({r.xMin(), r.yMax()})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vector2& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+// Local space of a transform to screen pixels, through the canvas's camera for a world-space canvas.
+Affine2 ToScreen(const Transform& t, const Canvas& canvas) {
+    Affine2 a = Affine2::Of(t);
+    if (canvas.renderMode == Canvas::RenderMode::ScreenSpaceOverlay) return a;
+    Camera* cam = canvas.EventCamera();
+    if (!cam) return a;
+    // A plane facing the camera maps to the screen by a uniform scale: three points fix it.
+    Vector2 o = cam->WorldToScreenPoint(Vector3(a.origin, a.z)).xy();
+    Vector2 x = cam->WorldToScreenPoint(Vector3(a.origin + a.ex, a.z)).xy();
+    Vector2 y = cam->WorldToScreenPoint(Vector3(a.origin + a.ey, a.z)).xy();
+    bool behind = cam->WorldToScreenPoint(Vector3(a.origin, a.z)).z <= cam->nearClipPlane;
+    if (behind) return {{}, {}, {}, a.z};
+    return {o, x - o, y - o, a.z};
+}
+
+void Walk(Transform& t, Canvas& canvas, WalkState state, std::vector<CanvasItem>& out) {
+    GameObject& go = t.gameObject();
+    if (!go.activeSelf()) return;
+    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        if (g->ignoreParentGroups) state = WalkState{1, true, state.clip};
+        state.alpha *= g->alpha;
+        state.blocks = state.blocks && g->blocksRaycasts;
+    }
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    if (rt && go.GetComponent<RectMask>() && go.GetComponent<RectMask>()->enabled()) {
+        Rect box = ScreenBox(ToScreen(t, canvas), rt->rect());
+        state.clip = state.clip ? Intersect(*state.clip, box) : box;
+    }
+    for (Graphic* g : go.GetComponents<Graphic>())
+        if (g->isActiveAndEnabled()) out.push_back({g, &canvas, ToScreen(t, canvas), state.alpha, state.blocks, state.clip});
+    for (Transform* child : t.children()) Walk(*child, canvas, state, out);
+}
+
+void FindCanvases(Transform& t, std::vector<Canvas*>& out) {
+    if (!t.gameObject().activeSelf()) return;
+    if (Canvas* c = t.gameObject().GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
+        out.push_back(c);
+        return;  // a canvas below a canvas is part of it
+    }
+    for (Transform* child : t.children()) FindCanvases(*child, out);
+}
+
+}  // namespace
+
+std::vector<CanvasItem> CollectCanvasItems(World& world, ScreenSize screen) {
+    std::vector<Canvas*> canvases;
+    for (Transform* root : world.roots()) FindCanvases(*root, canvases);
+    // World-space canvases first (they belong with the world), then overlays by sorting order.
+    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
+        bool wa = a->renderMode == Canvas::RenderMode::WorldSpace, wb = b->renderMode == Canvas::RenderMode::WorldSpace;
+        if (wa != wb) return wa;
+        return a->sortingOrder < b->sortingOrder;
+    });
+    std::vector<CanvasItem> items;
+    for (Canvas* canvas : canvases) {
+        canvas->Refresh(screen);
+        Walk(canvas->transform(), *canvas, {}, items);
+    }
+    return items;
+}
+
+}  // namespace Engine

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "content/art/art.h"
+#include "content/gallery_scene.h"
+#include "engine/render/bitmap_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::Bitmap;
+using Engine::Color;
+
+// Runs velorin headless with the arguments and loads the screenshot it wrote.
+std::unique_ptr<Bitmap> Shoot(const std::string& args, const std::string& file) {
+    fs::path dir = fs::temp_directory_path() / ("velorin-e2e-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    fs::path png = dir / file;
+    std::string cmd = std::string("'") + VELORIN_BINARY + "' --headless --data-dir '" + dir.string() + "' " + args +
+                      " --screenshot '" + png.string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
+    int rc = std::system(cmd.c_str());
+    EXPECT_EQ(rc, 0) << cmd;
+    auto bitmap = Engine::LoadBitmapPng(png);
+    fs::remove_all(dir);
+    return bitmap;
+}
+
+float Difference(Color a, Color b) {
+    return std::max({std::fabs(a.r - b.r), std::fabs(a.g - b.g), std::fabs(a.b - b.b)});
+}
+
+TEST(GalleryScreenshot, ShowsTheSpritesWhereTheCameraPutsThem) {
+    auto shot = Shoot("--scene gallery --frames 60", "gallery.png");
+    ASSERT_TRUE(shot);
+    ASSERT_EQ(shot->width(), 540);
+    ASSERT_EQ(shot->height(), 960);
+    for (const Content::GalleryProbe& probe : Content::GalleryProbes({540, 960})) {
+        auto sprite = Content::Art::Get("Planets", probe.sprite);
+        ASSERT_TRUE(sprite);
+        Color expected = sprite->texture->GetPixel(sprite->texture->width() / 2, sprite->texture->height() / 2);
+        // The picture runs from the top row; the screen from the bottom.
+        Color seen = shot->GetPixel(static_cast<int>(probe.screen.x), shot->height() - 1 - static_cast<int>(probe.screen.y));
+        EXPECT_LT(Difference(seen, expected), 0.12f) << probe.sprite << " at " << probe.screen.x << ", " << probe.screen.y;
+    }
+    // Not a blank frame: many colours, and space stays dark in the corner.
+    std::set<uint32_t> colours;
+    for (int y = 0; y < shot->height(); y += 4)
+        for (int x = 0; x < shot->width(); x += 4) {
+            Color c = shot->GetPixel(x, y);
+            colours.insert(c.R8() >> 3 | (c.G8() >> 3) << 5 | (c.B8() >> 3) << 10);
+        }
+    EXPECT_GT(colours.size(), 500u);
+    Color corner = shot->GetPixel(2, shot->height() / 3);
+    EXPECT_LT(corner.r + corner.g + corner.b, 0.6f);
+}
+
+TEST(StartScreenScreenshot, ShowsThePlayButtonOnceLoaded) {
+    // The canvas keeps 1080 x 1920: the button's centre (0, -420 from the middle) is 210 px below it.
+    auto loading = Shoot("--frames 10", "loading.png");
+    auto loaded = Shoot("--frames 150", "loaded.png");
+    ASSERT_TRUE(loading && loaded);
+    auto greenish = [](Color c) { return c.g > 0.5f && c.g > c.r + 0.2f; };
+    Color before = loading->GetPixel(200, 480 + 210), after = loaded->GetPixel(200, 480 + 210);
+    EXPECT_FALSE(greenish(before)) << "a spinner while loading, no button";
+    EXPECT_TRUE(greenish(after)) << "the green play button";
+}
+
+}  // namespace

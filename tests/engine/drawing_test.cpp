@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "engine/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/drawing_system.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/null_renderer.h"
+#include "engine/render/sdl_renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/trail_renderer.h"
+#include "engine/ui/canvas_pass.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_factory.h"
+
+using namespace Engine;
+
+namespace {
+
+// Keeps what it is asked to draw.
+class RecordingRenderer : public NullRenderer {
+public:
+    struct Call {
+        const Bitmap* texture;
+        BlendMode blend;
+        std::vector<Vertex> vertices;  // the ones the indices use, in index order
+    };
+    RecordingRenderer() : NullRenderer({200, 100}) {}
+    void DrawGeometry(const Bitmap* t, BlendMode b, const Vertex* v, int, const int* idx, int n) override {
+        NullRenderer::DrawGeometry(t, b, v, 0, idx, n);
+        Call c{t, b, {}};
+        for (int i = 0; i < n; ++i) c.vertices.push_back(v[idx[i]]);
+        calls.push_back(std::move(c));
+    }
+    std::vector<Call> calls;
+};
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject* cam = world.CreateObject("Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        camera = cam->AddComponent<Camera>();
+        camera->SetPixelSize({200, 100});
+        world.AddSystem(&drawing);
+    }
+    void TearDown() override { world.RemoveSystem(&drawing); }
+    SpriteRenderer* AddSprite(const char* name, Vector3 at, std::shared_ptr<Bitmap> texture, int order = 0) {
+        GameObject* go = world.CreateObject(name);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->sprite = Sprite::Create(name, std::move(texture), 10);
+        r->sortingOrder = order;
+        return r;
+    }
+    World world;
+    RecordingRenderer device;
+    DrawingSystem drawing{world, device};
+    Camera* camera = nullptr;
+};
+
+TEST_F(Drawing, SortsByOrderThenFarthestFirstAndMarksVisibility) {
+    auto a = std::make_shared<Bitmap>(10, 10), b = std::make_shared<Bitmap>(10, 10), c = std::make_shared<Bitmap>(10, 10),
+         d = std::make_shared<Bitmap>(10, 10);
+    SpriteRenderer* nearOne = AddSprite("Near", {0, 0, 0}, a);
+    SpriteRenderer* farOne = AddSprite("Far", {0, 0, 5}, b);
+    SpriteRenderer* onTop = AddSprite("OnTop", {0, 0, 8}, c, 1);
+    SpriteRenderer* away = AddSprite("Away", {100, 0, 0}, d);
+    world.Step(1.0 / 60);
+    ASSERT_EQ(device.calls.size(), 3u);
+    EXPECT_EQ(device.calls[0].texture, b.get());
+    EXPECT_EQ(device.calls[1].texture, a.get());
+    EXPECT_EQ(device.calls[2].texture, c.get()) << "a higher sorting order draws last whatever its depth";
+    EXPECT_TRUE(nearOne->isVisible());
+    EXPECT_TRUE(farOne->isVisible());
+    EXPECT_TRUE(onTop->isVisible());
+    EXPECT_FALSE(away->isVisible());
+    away->SetEnabled(false);
+    EXPECT_FALSE(away->isVisible());
+}
+
+TEST_F(Drawing, SpriteLandsWhereTheCameraProjectsIt) {
+    SpriteRenderer* s = AddSprite("S", {1, 0.5f, 0}, std::make_shared<Bitmap>(10, 10));  // one world unit square
+    world.Step(1.0 / 60);
+    ASSERT_EQ(device.calls.size(), 1u);
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vertex& v : device.calls[0].vertices) {
+        lo = {std::min(lo.x, v.position.x), std::min(lo.y, v.position.y)};
+        hi = {std::max(hi.x, v.position.x), std::max(hi.y, v.position.y)};
+    }
+    Vector2 expectedLo = camera->WorldToScreenPoint({0.5f, 0, 0}).xy(), expectedHi = camera->WorldToScreenPoint({1.5f, 1, 0}).xy();
+    EXPECT_NEAR(lo.x, expectedLo.x, 1e-3);
+    EXPECT_NEAR(lo.y, expectedLo.y, 1e-3);
+    EXPECT_NEAR(hi.x, expectedHi.x, 1e-3);
+    EXPECT_NEAR(hi.y, expectedHi.y, 1e-3);
+    EXPECT_NEAR(hi.y - lo.y, camera->FocalLength() / 10, 1e-3);
+    (void)s;
+}
+
+TEST_F(Drawing, MaterialGlowAddsAnAdditivePassAndSaturationGreys) {
+    auto tex = std::make_shared<Bitmap>(10, 10);
+    SpriteRenderer* s = AddSprite("Plasma", {0, 0, 0}, tex);
+    s->color = Color(1, 0, 0, 1);
+    s->material = std::make_shared<Material>("Plasma");
+    s->material->SetFloat("_Glow", 1.5f);
+    world.Step(1.0 / 60);
+    ASSERT_EQ(device.calls.size(), 2u);
+    EXPECT_EQ(device.calls[0].blend, BlendMode::Alpha);
+    EXPECT_EQ(device.calls[1].blend, BlendMode::Additive);
+    EXPECT_NEAR(device.calls[1].vertices[0].color.a, 0.5f, 1e-4);
+    device.calls.clear();
+    s->material->SetFloat("_Glow", 1);
+    s->material->SetFloat("_Saturation", 0);
+    world.Step(1.0 / 60);
+    ASSERT_EQ(device.calls.size(), 1u);
+    Color grey = device.calls[0].vertices[0].color;
+    EXPECT_NEAR(grey.r, grey.g, 1e-4);
+    EXPECT_NEAR(grey.r, 0.299f, 1e-3);
+    EXPECT_NE(device.calls[0].texture, tex.get()) << "a grey copy of the texture";
+}
+
+TEST_F(Drawing, LinesAndTrailsBecomeRibbons) {
+    auto* line = world.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->SetPositions({{-2, 0, 0}, {0, 1, 0}, {2, 0, 0}});
+    line->startWidth = line->endWidth = 0.2f;
+    GameObject* mover = world.CreateObject("Mover");
+    auto* trail = mover->AddComponent<TrailRenderer>();
+    trail->time = 0.5f;
+    trail->blend = BlendMode::Additive;  // a batch of its own
+    for (int i = 0; i < 10; ++i) {
+        mover->transform().SetPosition({-3 + i * 0.5f, -1, 0});
+        world.Step(0.05);
+    }
+    EXPECT_GT(trail->positionCount(), 5);
+    EXPECT_LE(trail->positionCount(), 11);
+    ASSERT_EQ(device.calls.size(), 10 * 2u);
+    EXPECT_EQ(device.calls[device.calls.size() - 2].vertices.size(), 2 * 6u) << "two segments, two triangles each";
+    trail->Clear();
+    EXPECT_EQ(trail->positionCount(), 0);
+}
+
+TEST_F(Drawing, CanvasesDrawOverTheWorld) {
+    CanvasPass pass(world);
+    drawing.AddPass(&pass);
+    auto bitmap = std::make_shared<Bitmap>(4, 4);
+    AddSprite("World", {0, 0, 0}, bitmap);
+    RectTransform* canvas = Ui::CreateCanvas(world, "Canvas", nullptr, {200, 100}, 0);
+    Ui::AddImage(*Ui::CreateRect("Panel", canvas, {0.5f, 0.5f}, {0, 0}, {50, 50}), nullptr);
+    world.Step(1.0 / 60);
+    ASSERT_EQ(device.calls.size(), 2u);
+    EXPECT_EQ(device.calls[0].texture, bitmap.get());
+    EXPECT_EQ(device.calls[1].texture, nullptr) << "the plain panel comes after the world";
+}
+
+// The software renderer really puts the pixels there.
+TEST(SoftwareRendererTest, DrawsASpriteAtItsProjectedPlace) {
+    auto device = SdlRenderer::CreateSoftware({64, 64});
+    ASSERT_TRUE(device);
+    World world;
+    GameObject* cam = world.CreateObject("Camera");
+    cam->transform().SetPosition({0, 0, -10});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = Color::Black();
+    camera->SetPixelSize({64, 64});
+    DrawingSystem drawing(world, *device);
+    drawing.CaptureFrames(true);
+    world.AddSystem(&drawing);
+    auto* r = world.CreateObject("Red")->AddComponent<SpriteRenderer>();
+    r->transform().SetPosition({2, 2, 0});
+    r->sprite = Sprite::Create("Red", std::make_shared<Bitmap>(8, 8, Color(1, 0, 0, 1)), 8);
+    world.Step(1.0 / 60);
+    world.RemoveSystem(&drawing);
+    const Bitmap* frame = drawing.lastCapture();
+    ASSERT_TRUE(frame);
+    Vector2 at = camera->WorldToScreenPoint({2, 2, 0}).xy();
+    // Bitmaps run from the top; the screen from the bottom.
+    Color inside = frame->GetPixel(static_cast<int>(at.x), 63 - static_cast<int>(at.y));
+    Color outside = frame->GetPixel(static_cast<int>(64 - at.x), 63 - static_cast<int>(at.y));
+    EXPECT_GT(inside.r, 0.9f);
+    EXPECT_LT(inside.g, 0.1f);
+    EXPECT_LT(outside.r, 0.1f);
+}
+
+}  // namespace
