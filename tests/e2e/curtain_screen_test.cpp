@@ -37,9 +37,15 @@ TEST(CurtainScreenTest, WithoutATapTheStartScreenShowsThePlayButton) {
     EXPECT_EQ(Count(lines, "[Curtain] Closed"), 0) << "waiting for the tap";
     auto picture = Engine::LoadBitmapPng(shot);
     ASSERT_TRUE(picture) << r.output;
-    // The play button sits below the centre; the title area above it has no green at all.
+    // The play button sits below the centre (the canvas keeps 1080 x 1920 on the 540 x 960 picture);
+    // the title area above it has no green at all.
     EXPECT_GT(GreenShare(*picture, 0.35f, 0.70f, 0.65f, 0.74f), 0.5f) << "green around the white caption";
     EXPECT_LT(GreenShare(*picture, 0.2f, 0.2f, 0.8f, 0.35f), 0.01f);
+    // The social badges above it, blue, red and gold (sampled below their white glyphs).
+    Engine::Color blue = picture->GetPixel(165, 578), red = picture->GetPixel(270, 578), gold = picture->GetPixel(375, 578);
+    EXPECT_GT(blue.b, blue.r + 0.2f);
+    EXPECT_GT(red.r, red.g + 0.3f);
+    EXPECT_TRUE(gold.r > 0.6f && gold.g > 0.35f && gold.b < 0.35f);
     // Deep space around it.
     Engine::Color corner = picture->GetPixel(2, 2);
     EXPECT_LT(corner.r + corner.g + corner.b, 0.6f);
