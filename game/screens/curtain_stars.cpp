@@ -1,5 +1,6 @@
 #include "game/screens/curtain_stars.h"
 
+#include "engine/application.h"
 #include "engine/game_object.h"
 #include "engine/world.h"
 
@@ -19,11 +20,10 @@ void CurtainStars::OnEnable() {
     dirTime_ = 0;
 }
 
-void CurtainStars::OnApplicationFocus(bool hasFocus) {
-    if (hasFocus) missFrame_ = true;
-}
-
 void CurtainStars::Update() {
+    bool focus = Engine::Application::hasFocus;
+    if (focus && !hadFocus_) missFrame_ = true;  // the time away would carry the layers off
+    hadFocus_ = focus;
     float dt = missFrame_ ? 0.0f : world().time().unscaledDeltaTime;
     missFrame_ = false;
     for (const Paralax& p : paralaxes) {

@@ -23,10 +23,6 @@ public:
     float timeOneDirection = 5;  // seconds
     std::vector<Paralax> paralaxes;
 
-    // The program tells of focus changes: the first frame after focus returns does not move the layers
-    // (it would carry the whole time away).
-    void OnApplicationFocus(bool hasFocus);
-
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -36,7 +32,8 @@ private:
     std::vector<Engine::Vector3> initPositions_;  // local, by layer index
     float dir_ = 1;
     float dirTime_ = 0;
-    bool missFrame_ = false;
+    bool missFrame_ = false;  // the first frame after the window regains focus does not move the layers
+    bool hadFocus_ = true;
 };
 
 }  // namespace Velorin

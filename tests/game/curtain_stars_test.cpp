@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/application.h"
 #include "engine/world.h"
 
 namespace {
@@ -31,10 +32,14 @@ TEST(CurtainStarsTest, LayersDriftUpThenDownEveryFiveSecondsAndStartOverWhenShow
     world.Step(0.1, 10);
     EXPECT_GT(y(), 10) << "and upward again";
 
-    stars->OnApplicationFocus(true);
+    Engine::Application::hasFocus = false;
+    world.Step(0.1);
+    Engine::Application::hasFocus = true;
     float before = y();
     world.Step(0.1);
     EXPECT_EQ(y(), before) << "the frame after focus returns does not move";
+    world.Step(0.1);
+    EXPECT_GT(y(), before);
 }
 
 }  // namespace
