@@ -28,13 +28,14 @@ Neighbours Around(Fitable& fitable, int index) {
     return {fitable.GetChild(index - 1), fitable.GetChild(index), fitable.GetChild(index + 1)};
 }
 
+// The earliest touch still down (a finger lifted this frame no longer holds the list).
 bool PrimaryPointerHeld(Vector2& position) {
-    const auto& touches = Engine::Input::touches();
-    if (touches.empty()) return false;
-    const Engine::Touch& t = touches.front();
-    if (t.phase == Engine::TouchPhase::Ended || t.phase == Engine::TouchPhase::Canceled) return false;
-    position = t.position;
-    return true;
+    for (const Engine::Touch& t : Engine::Input::touches()) {
+        if (t.phase == Engine::TouchPhase::Ended || t.phase == Engine::TouchPhase::Canceled) continue;
+        position = t.position;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
