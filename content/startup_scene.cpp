@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "content/curtain_view.h"
+#include "content/popups.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/build.h"
@@ -39,6 +40,7 @@ void ConfigureDirector(Director& director) {
 // What each object of the "System" scene carries; objects not listed are still empty.
 std::function<void(Engine::GameObject&)> SystemObjectBuilder(const std::string& name) {
     if (name == "Balance") return [](Engine::GameObject& root) { root.AddComponent<Velorin::Balance>(); };
+    if (name == "Popups") return BuildPopupsPool;
     return {};
 }
 
@@ -56,6 +58,7 @@ void RegisterShippedAssets(Engine::World& world) {
 }
 
 void RegisterSceneTemplates(Engine::World& world) {
+    RegisterPopupTemplates(world);
     // Scene templates are stored inactive: the director injects dependencies before their hooks run.
     for (const char* name : kSystemObjects)
         world.resources().Register(std::string("Prefabs/System/") + name,
