@@ -63,4 +63,6 @@ bool Display::Open(const Options& options, std::string& error) {
     return true;
 }
 
+bool Display::WaitForEvent(int milliseconds) { return window_ && SDL_WaitEventTimeout(nullptr, milliseconds) == 1; }
+
 }  // namespace App

@@ -34,6 +34,8 @@ public:
     // The window's events; null headless.
     Engine::InputSource* events() { return events_.get(); }
     Engine::AudioDevice& audio() { return *audio_; }
+    // Sleeps until the window has an event or the time is up (leaves the event for the input source).
+    bool WaitForEvent(int milliseconds);
 
 private:
     SDL_Window* window_ = nullptr;

@@ -91,7 +91,13 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     while (!Engine::Application::quitRequested && !g_interrupted) {
         if (framesLeft == 0 || secondsLeft <= 0) break;
         double dt;
-        if (stepped) {
+        bool background = display.windowed() && !Engine::Application::runInBackground && !Engine::Application::hasFocus;
+        if (background) {
+            // In the background the game stands still: frames of no time, only to hear the window's events.
+            display.WaitForEvent(100);
+            lastFrame = clock->Now();
+            dt = 0;
+        } else if (stepped) {
             stepped->Advance(step);
             dt = step;
         } else {
@@ -100,7 +106,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             lastFrame = now;
         }
         world.Frame(dt);
-        if (display.windowed()) {
+        if (display.windowed() && !background) {
             int target = Engine::Application::targetFrameRate;
             if (target > 0) {
                 double spent = clock->Now() - lastFrame;

@@ -1,6 +1,8 @@
 #include "content/curtain_view.h"
 
 #include "content/art/art.h"
+#include "content/sound/sounds.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -60,9 +62,14 @@ CurtainView* BuildCurtainView(Framework::Curtain& curtain) {
     auto* caption = Engine::Ui::CreateStretched("Caption", view->playButton);
     Engine::Label* captionLabel = Engine::Ui::AddLabel(*caption, "Play", 84, Color::White());
     captionLabel->bold = true;
+    auto* click = view->playButton->gameObject().AddComponent<Engine::AudioSource>();
+    click->clip = Sounds::Get("Click");
+    click->outputAudioMixerGroup = Sounds::Mixer().FindGroup("Sounds");
     Framework::Curtain* c = &curtain;
-    press->Clicked.Subscribe([c] {
-        if (c->playButtonShown) c->OnPlayButtonClick();
+    press->Clicked.Subscribe([c, click] {
+        if (!c->playButtonShown) return;
+        click->Play();
+        c->OnPlayButtonClick();
     });
     view->playButton->gameObject().SetActive(false);
     return view;

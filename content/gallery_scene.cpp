@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "content/art/art.h"
+#include "content/sound/sounds.h"
 #include "engine/anim/animator.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
@@ -152,10 +154,15 @@ void BuildButton(Engine::RectTransform* canvas) {
     animator->AddState("Play", clip);
     animator->updateMode = Engine::Animator::UpdateMode::UnscaledTime;
 
+    auto* click = button->gameObject().AddComponent<Engine::AudioSource>();
+    click->clip = Sounds::Get("Click");
+    click->outputAudioMixerGroup = Sounds::Mixer().FindGroup("Sounds");
+
     auto count = std::make_shared<int>(0);
-    press->Clicked.Subscribe([label, animator, count] {
+    press->Clicked.Subscribe([label, animator, click, count] {
         label->text = "Pressed <color=#FFE66B>" + std::to_string(++*count) + "</color>";
         animator->Play("Play");
+        click->Play();
     });
 }
 
@@ -252,6 +259,12 @@ void BuildUi(Engine::World& world, Engine::Transform* root, GalleryMotion& motio
 Engine::GameObject* BuildGalleryScene(Engine::World& world) {
     Engine::GameObject* root = world.CreateObject("Gallery", nullptr, false);
     auto* motion = root->AddComponent<GalleryMotion>();
+    auto* music = root->AddComponent<Engine::AudioSource>();
+    music->clip = Sounds::Get("MusicLoop");
+    music->loop = true;
+    music->playOnAwake = true;
+    music->volume = 0.6f;
+    music->outputAudioMixerGroup = Sounds::Mixer().FindGroup("Music");
     BuildWorld(world, &root->transform(), *motion);
     BuildUi(world, &root->transform(), *motion);
     root->SetActive(true);

@@ -15,6 +15,7 @@ struct Application {
     static inline bool runInBackground = true;
     static inline bool multiTouchEnabled = false;
     static inline bool highBackgroundLoadingPriority = false;
+    static inline bool hasFocus = true;  // the window has the player's attention (set by the input source)
     static inline bool quitRequested = false;
     static inline bool reloadRequested = false;
 

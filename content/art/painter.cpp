@@ -27,19 +27,23 @@ void Painter::ForEach(std::optional<Engine::Rect> area, F&& f) {
         for (int x = x0; x < x1; ++x) f(x, y);
 }
 
-void Painter::Fill(const Distance& shape, const Paint& paint, std::optional<Engine::Rect> area) {
+template <class Blend>
+void Painter::Cover(const Distance& shape, const Paint& paint, std::optional<Engine::Rect> area, Blend&& blend) {
     ForEach(area, [&](int x, int y) {
-            Vector2 p{x + 0.5f, y + 0.5f};
-            float coverage = Clamp01(0.5f - shape(p));
-            if (coverage <= 0) return;
-            Color src = paint(p);
-            float a = Clamp01(src.a * coverage);
-            if (a <= 0) return;
-            Color& dst = pixels_[static_cast<size_t>(y) * width_ + x];
-            float outA = a + dst.a * (1 - a);
-            if (outA <= 0) return;
-            dst = {(src.r * a + dst.r * dst.a * (1 - a)) / outA, (src.g * a + dst.g * dst.a * (1 - a)) / outA,
-                   (src.b * a + dst.b * dst.a * (1 - a)) / outA, outA};
+        Vector2 p{x + 0.5f, y + 0.5f};
+        float coverage = Clamp01(0.5f - shape(p));
+        if (coverage <= 0) return;
+        Color src = paint(p);
+        float k = Clamp01(src.a * coverage);
+        if (k > 0) blend(pixels_[static_cast<size_t>(y) * width_ + x], src, k);
+    });
+}
+
+void Painter::Fill(const Distance& shape, const Paint& paint, std::optional<Engine::Rect> area) {
+    Cover(shape, paint, area, [](Color& dst, Color src, float a) {
+        float outA = a + dst.a * (1 - a);
+        dst = {(src.r * a + dst.r * dst.a * (1 - a)) / outA, (src.g * a + dst.g * dst.a * (1 - a)) / outA,
+               (src.b * a + dst.b * dst.a * (1 - a)) / outA, outA};
     });
 }
 
@@ -48,19 +52,12 @@ void Painter::Fill(const Distance& shape, Color color, std::optional<Engine::Rec
 }
 
 void Painter::Add(const Distance& shape, const Paint& paint, std::optional<Engine::Rect> area) {
-    ForEach(area, [&](int x, int y) {
-            Vector2 p{x + 0.5f, y + 0.5f};
-            float coverage = Clamp01(0.5f - shape(p));
-            if (coverage <= 0) return;
-            Color src = paint(p);
-            float k = Clamp01(src.a * coverage);
-            if (k <= 0) return;
-            Color& dst = pixels_[static_cast<size_t>(y) * width_ + x];
-            // Light on a clear pixel makes it as opaque as the light is strong.
-            float outA = std::max(dst.a, k);
-            float w = dst.a / std::max(outA, 1e-6f);
-            dst = {std::min(1.0f, dst.r * w + src.r * k / outA), std::min(1.0f, dst.g * w + src.g * k / outA),
-                   std::min(1.0f, dst.b * w + src.b * k / outA), outA};
+    Cover(shape, paint, area, [](Color& dst, Color src, float k) {
+        // Light on a clear pixel makes it as opaque as the light is strong.
+        float outA = std::max(dst.a, k);
+        float w = dst.a / outA;
+        dst = {std::min(1.0f, dst.r * w + src.r * k / outA), std::min(1.0f, dst.g * w + src.g * k / outA),
+               std::min(1.0f, dst.b * w + src.b * k / outA), outA};
     });
 }
 

@@ -39,6 +39,9 @@ public:
 private:
     template <class F>
     void ForEach(std::optional<Engine::Rect> area, F&& f);
+    // Calls blend(pixel, colour, coverage times alpha) where the shape covers a pixel.
+    template <class Blend>
+    void Cover(const Distance& shape, const Paint& paint, std::optional<Engine::Rect> area, Blend&& blend);
     int width_, height_;
     std::vector<Color> pixels_;  // straight alpha, rows from the bottom
 };

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include "engine/application.h"
+
 namespace Engine {
 namespace {
 
@@ -63,6 +65,12 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: out.push_back(InputEvent(InputEvent::Kind::Quit)); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    Application::hasFocus = true;
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    Application::hasFocus = false;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || mousePointer_ >= 0) break;
                 mousePointer_ = Allocate();

@@ -6,9 +6,10 @@
 namespace Engine {
 namespace {
 uint64_t g_lastId = 0;
+// Never destroyed: bitmaps held by other statics may go away after it would have.
 std::map<int, std::function<void(uint64_t)>>& Listeners() {
-    static std::map<int, std::function<void(uint64_t)>> listeners;
-    return listeners;
+    static auto* listeners = new std::map<int, std::function<void(uint64_t)>>;
+    return *listeners;
 }
 int g_lastToken = 0;
 uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }

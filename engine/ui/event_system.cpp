@@ -93,11 +93,12 @@ EventSystem::~EventSystem() {
 EventSystem* EventSystem::current() { return g_current; }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
+    // Collected afresh: graphics of an earlier frame may be gone.
+    std::vector<CanvasItem> items = CollectCanvasItems(world_, {Screen::width, Screen::height});
     std::vector<RaycastResult> hits;
-    for (auto it = items_.rbegin(); it != items_.rend(); ++it) {
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const CanvasItem& item = *it;
         if (!item.blocksRaycasts || !item.graphic->raycastTarget) continue;
-        if (item.graphic->IsDestroying() || !item.graphic->isActiveAndEnabled()) continue;
         if (item.clip && !item.clip->Contains(p)) continue;
         if (!item.graphic->RaycastLocal(item.toScreen.Inverse(p))) continue;
         hits.push_back({&item.graphic->gameObject(), item.graphic, p, static_cast<int>(hits.size())});
@@ -195,7 +196,6 @@ void EventSystem::Release(PointerEventData& d, bool canceled) {
 }
 
 void EventSystem::BeginFrame() {
-    items_ = CollectCanvasItems(world_, {Screen::width, Screen::height});
     std::vector<int> seen;
     for (const Touch& t : Input::touches()) {
         seen.push_back(t.fingerId);

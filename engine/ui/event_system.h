@@ -52,7 +52,6 @@ private:
     World& world_;
     EventSystem* previous_;
     std::map<int, PointerEventData> pointers_;
-    std::vector<CanvasItem> items_;
     Handle<GameObject> selected_;
 };
 

@@ -35,11 +35,7 @@ const TextInfo& Label::GetTextInfo() {
     Key key{text, fontSize, color, rect(), bold, richText, enableWordWrapping, lineSpacing, alignment,
             verticalAlignment, spriteAsset.get()};
     if (cached_ && key == cachedKey_) return info_;
-    std::string source = bold ? "<b>" + text : text;
-    auto elements = ParseRichText(source, color, fontSize, richText || bold);
-    // The <b> added for a bold label is not part of the caller's text.
-    if (bold)
-        for (auto& e : elements) e.sourceIndex -= 3;
+    auto elements = ParseRichText(text, color, fontSize, richText, bold);
     TextLayoutSettings settings{key.rect, alignment, verticalAlignment, enableWordWrapping, lineSpacing};
     info_ = LayOutText(elements, settings, [this](const TextElement& e) { return ResolveSprite(e); });
     cachedKey_ = std::move(key);

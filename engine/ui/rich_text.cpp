@@ -226,9 +226,11 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-std::vector<TextElement> ParseRichText(std::string_view text, Color baseColor, float baseSize, bool richText) {
+std::vector<TextElement> ParseRichText(std::string_view text, Color baseColor, float baseSize, bool richText,
+                                       bool baseBold) {
     std::vector<TextElement> out;
     State st;
+    st.bold = baseBold ? 1 : 0;
     st.colors.push_back(baseColor);
     st.sizes.push_back(baseSize);
     size_t i = 0;

@@ -31,7 +31,8 @@ struct TextElement {
 };
 
 // Splits text into elements. With richText off every character is shown as written.
-std::vector<TextElement> ParseRichText(std::string_view text, Color baseColor, float baseSize, bool richText = true);
+std::vector<TextElement> ParseRichText(std::string_view text, Color baseColor, float baseSize, bool richText = true,
+                                       bool baseBold = false);
 
 // UTF-8 helpers: the next code point at i (advancing i; U+FFFD for a bad byte), and the count.
 uint32_t NextCodepoint(std::string_view text, size_t& i);

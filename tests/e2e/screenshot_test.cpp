@@ -61,7 +61,7 @@ TEST(GalleryScreenshot, ShowsTheSpritesWhereTheCameraPutsThem) {
 TEST(StartScreenScreenshot, ShowsThePlayButtonOnceLoaded) {
     // The canvas keeps 1080 x 1920: the button's centre (0, -420 from the middle) is 210 px below it.
     auto loading = Shoot("--frames 10", "loading.png");
-    auto loaded = Shoot("--frames 240", "loaded.png");
+    auto loaded = Shoot("--frames 150", "loaded.png");
     ASSERT_TRUE(loading && loaded);
     auto greenish = [](Color c) { return c.g > 0.5f && c.g > c.r + 0.2f; };
     Color before = loading->GetPixel(200, 480 + 210), after = loaded->GetPixel(200, 480 + 210);

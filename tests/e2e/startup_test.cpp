@@ -20,7 +20,8 @@ std::filesystem::path TempDir(const std::string& name) {
 std::vector<std::string> DirectorLines(const Testing::ProgramResult& r) {
     std::vector<std::string> out;
     for (auto& line : r.Lines())
-        if (line.rfind("[Director] ", 0) == 0 || line.rfind("[Curtain] ", 0) == 0) out.push_back(line);
+        if (line.rfind("[Director] ", 0) == 0 || line.rfind("[Curtain] ", 0) == 0 || line.rfind("[AutoTap] ", 0) == 0)
+            out.push_back(line);
     return out;
 }
 
@@ -41,6 +42,7 @@ TEST(StartupTest, HeadlessStartUpGoesThroughBothTransitionsWithATap) {
         "[Director] SetStage: System: True, Core: False",
         "[Director] Stage set",
         "[Director] Scenes transition completed",
+        "[AutoTap] Play",
         "[Director] Scenes transition. unload: , load: , fast: Core: True",
         "[Curtain] Opened",
         "[Director] SetStage: Core: True",

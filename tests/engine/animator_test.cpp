@@ -8,6 +8,13 @@ using namespace Engine;
 
 namespace {
 
+AnimationEvent Event(float time, const char* name) {
+    AnimationEvent e;
+    e.time = time;
+    e.functionName = name;
+    return e;
+}
+
 class AnimatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -25,7 +32,7 @@ protected:
         form.scaleX = AnimationCurve::Linear(0, 0.5f, 1, 1);
         form.angle = AnimationCurve::Linear(0, 90, 1, 0);
         clip->tracks = {self, form};
-        clip->events = {{0.0f, "Begin"}, {0.5f, "Half"}, {1.0f, "End"}};
+        clip->events = {Event(0, "Begin"), Event(0.5f, "Half"), Event(1, "End")};
         loop = std::make_shared<AnimationClip>(*clip);
         loop->name = "Loop";
         loop->loop = true;
@@ -80,7 +87,7 @@ TEST_F(AnimatorTest, EventsFireOnceEachInOrderAndEveryLoop) {
     Seconds(2);
     EXPECT_EQ(fired, (std::vector<std::string>{"Begin", "Half", "End"}));
     fired.clear();
-    loop->events = {{0.5f, "Half"}};
+    loop->events = {Event(0.5f, "Half")};
     animator->Play("Loop", 0.75f);
     Seconds(2);
     EXPECT_EQ(fired, (std::vector<std::string>{"Half", "Half"}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/pressable.h"
 #include "engine/ui/rect_mask.h"
 #include "ui_fixture.h"
 
@@ -102,6 +103,34 @@ TEST(EventSystemTest, DragStartsPastTheThresholdAndTakesTheClick) {
     // The row got its up when the drag began, and no click.
     for (const auto& line : ui.log) EXPECT_NE(line, "Row.Click#0");
     EXPECT_NE(std::find(ui.log.begin(), ui.log.end(), "Row.Up#0"), ui.log.end());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PressableTest, ShrinksWhileHeldClicksOnReleaseAndObeysItsGroup) {
+    UiTest::UiWorld ui;
+    RectTransform* rect = ui.Box("Button", {100, 100}, {80, 40});
+    auto* press = rect->gameObject().AddComponent<Pressable>();
+    press->targetGraphic = rect->gameObject().GetComponent<Image>();
+    int clicks = 0;
+    press->Clicked.Subscribe([&] { ++clicks; });
+    ui.script.Tap(0, {100, 100}, 2);
+    ui.Frames();
+    EXPECT_TRUE(press->pressed());
+    EXPECT_FLOAT_EQ(rect->transform().localScale().x, press->pressedScale);
+    EXPECT_LT(press->targetGraphic->color.r, 1);
+    ui.Frames(3);
+    EXPECT_FALSE(press->pressed());
+    EXPECT_FLOAT_EQ(rect->transform().localScale().x, 1);
+    EXPECT_EQ(press->targetGraphic->color, Color::White());
+    EXPECT_EQ(clicks, 1);
+    auto* group = rect->gameObject().AddComponent<CanvasGroup>();
+    group->interactable = false;
+    ui.script.Tap(0, {100, 100}, 2);
+    ui.Frames(4);
+    EXPECT_EQ(clicks, 1) << "a group that is not interactable turns it off";
 }
 
 }  // namespace

@@ -80,12 +80,14 @@ TEST_F(FilledImage, RadialQuarterFromTopClockwiseIsTheTopRightQuarter) {
     image->fillMethod = Image::FillMethod::Radial360;
     image->fillOrigin = Image::Origin360Top;
     image->fillAmount = 0.25f;
-    for (const Vertex& v : Mesh().vertices()) {
+    DrawList clockwise = Mesh();  // kept: the loop must not outlive the mesh
+    for (const Vertex& v : clockwise.vertices()) {
         EXPECT_GE(v.position.x, -1e-3);
         EXPECT_GE(v.position.y, -1e-3);
     }
     image->fillClockwise = false;
-    for (const Vertex& v : Mesh().vertices()) {
+    DrawList counter = Mesh();
+    for (const Vertex& v : counter.vertices()) {
         EXPECT_LE(v.position.x, 1e-3);
         EXPECT_GE(v.position.y, -1e-3);
     }
