@@ -129,7 +129,7 @@ TEST(HUDFlagpoleTest, KeepsAnElementOverItsWorldObject) {
     pole->SetWorldCamera(cam);
     auto* hud = Engine::Ui::CreateRect("Marker", ui.canvas, {0.5f, 0.5f}, {0, 0}, {20, 20});
     pole->AddHUD(hud);
-    ui.Frames();
+    ui.canvas->GetComponent<Engine::Canvas>()->Refresh({Engine::Screen::width, Engine::Screen::height});
     target->transform().SetPosition({1, 0, 0});
     pole->LateUpdateManual();
     hud->ApplyChain();
