@@ -30,12 +30,14 @@ using Side = Framework::PopupGear::Side;
 constexpr Vector2 kReference{1080, 1920};
 constexpr Vector2 kFormSize{900, 660};
 constexpr Vector2 kButtonSize{340, 130};
+constexpr Color kAgree = Color::FromBytes(46, 214, 160);
+constexpr Color kDecline = Color::FromBytes(112, 120, 168);
 
 struct Answer {
     const char* name;
     const char* term;
     Result result;
-    Color color;
+    bool agree;  // drawn in the colour of going on
 };
 
 struct PopupLook {
@@ -46,14 +48,11 @@ struct PopupLook {
     std::vector<Answer> answers;
 };
 
-const Color kAgree = Color::FromBytes(46, 214, 160);
-const Color kDecline = Color::FromBytes(112, 120, 168);
-
 const PopupLook kPopups[] = {
-    {"NoServerConnection", Side::Up, Side::Down, false, {{"Retry", "Popups/Retry", Result::Agree, kAgree}}},
-    {"Update", Side::Up, Side::Down, false, {{"Ok", "Popups/Ok", Result::Close, kAgree}}},
+    {"NoServerConnection", Side::Up, Side::Down, false, {{"Retry", "Popups/Retry", Result::Agree, true}}},
+    {"Update", Side::Up, Side::Down, false, {{"Ok", "Popups/Ok", Result::Close, true}}},
     {"GDPRCompliance", Side::Left, Side::Right, true,
-     {{"Disagree", "Popups/Disagree", Result::Disagree, kDecline}, {"Agree", "Popups/Agree", Result::Agree, kAgree}}},
+     {{"Disagree", "Popups/Disagree", Result::Disagree, false}, {"Agree", "Popups/Agree", Result::Agree, true}}},
 };
 
 std::string Text(const std::string& term) {
@@ -70,11 +69,28 @@ Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position
     return label;
 }
 
+// Panels are drawn once and shared by every popup: painting them is the slow part of building one.
+std::shared_ptr<Engine::Sprite> FormPanel() {
+    static auto panel = Art::MakePanel(static_cast<int>(kFormSize.x), static_cast<int>(kFormSize.y), 48,
+                                       Color::FromBytes(38, 44, 92), Color::FromBytes(18, 20, 48),
+                                       Color::FromBytes(110, 150, 255));
+    return panel;
+}
+
+std::shared_ptr<Engine::Sprite> ButtonPanel(bool agree) {
+    auto make = [](Color c) {
+        return Art::MakePanel(static_cast<int>(kButtonSize.x), static_cast<int>(kButtonSize.y), 56, c,
+                              Color(c.r * 0.6f, c.g * 0.6f, c.b * 0.6f), Color(1, 1, 1, 0.4f));
+    };
+    static auto agreeing = make(kAgree);
+    static auto declining = make(kDecline);
+    return agree ? agreeing : declining;
+}
+
 Framework::Button* AddAnswerButton(RectTransform& form, const Answer& answer, Vector2 position) {
     RectTransform* rt = Engine::Ui::CreateRect(answer.name, &form, {0.5f, 0.5f}, position, kButtonSize);
-    Engine::Ui::AddImage(*rt, Art::MakePanel(static_cast<int>(kButtonSize.x), static_cast<int>(kButtonSize.y), 56,
-                                            answer.color, Color(answer.color.r * 0.6f, answer.color.g * 0.6f, answer.color.b * 0.6f), Color(1, 1, 1, 0.4f)));
-    AddText(*rt, "Caption", {0, 0}, kButtonSize, answer.term, 56, true);
+    Engine::Ui::AddImage(*rt, ButtonPanel(answer.agree));
+    AddText(*rt, "Caption", {0, 0}, kButtonSize, answer.term, 50, true);
     return rt->gameObject().AddComponent<Framework::Button>();
 }
 
@@ -95,9 +111,7 @@ void BuildPopup(Engine::GameObject& root, const PopupLook& look) {
     dim->blocksRaycasts = false;
 
     RectTransform* form = Engine::Ui::CreateRect("Form", rt, {0.5f, 0.5f}, {0, 60}, kFormSize);
-    Engine::Ui::AddImage(*form, Art::MakePanel(static_cast<int>(kFormSize.x), static_cast<int>(kFormSize.y), 48,
-                                              Color::FromBytes(38, 44, 92), Color::FromBytes(18, 20, 48),
-                                              Color::FromBytes(110, 150, 255)));
+    Engine::Ui::AddImage(*form, FormPanel());
     form->gameObject().AddComponent<Engine::CanvasGroup>();
     form->gameObject().AddComponent<Framework::Button>();
     std::string base = std::string("Popups/") + look.name;
