@@ -222,7 +222,11 @@ TEST_F(PopupGearTest, AnswerButtonsSetTheResultAndOnlyAnAnswerCloses) {
     Tap("Form/Disagree", gear);
     EXPECT_EQ(gear->CurrentStage, Stage::Unpresenting);
     EXPECT_EQ(closed, (std::vector<Result>{Result::Disagree}));
+    Result unpresented = Result::None;
+    gear->Unpresented.Subscribe([&](PopupGear*, Result r) { unpresented = r; });
+    Tap("Form/Agree", gear);
     RunUntil(gear, Stage::None);
+    EXPECT_EQ(unpresented, Result::Disagree) << "a tap on the way out changes nothing";
 
     gear = Get();
     RunUntil(gear, Stage::Presented);
