@@ -4,12 +4,15 @@
 #include "engine/log.h"
 #include "engine/transform.h"
 #include "framework/button.h"
+#include "framework/tight.h"
 
 namespace Framework {
 
 void ButtonGroup::Awake() {
     RegisterButtons();
     if (hasPages) RegisterPages();
+    tight = GetComponent<Tight>();
+    if (tight) initialWeights = tight->weights;
 }
 
 void ButtonGroup::Start() {
@@ -17,7 +20,20 @@ void ButtonGroup::Start() {
         if (Button* first = buttons_.front().Get()) Select(first, true);
 }
 
-void ButtonGroup::Update() { FollowChildren(); }
+void ButtonGroup::Update() {
+    FollowChildren();
+    if (tight) Reweigh();
+}
+
+void ButtonGroup::Reweigh() {
+    weights.resize(buttons_.size());
+    for (size_t i = 0; i < buttons_.size(); ++i) {
+        Button* b = buttons_[i].Get();
+        float initial = i < initialWeights.size() ? initialWeights[i] : 1.0f;
+        weights[i] = (b ? b->LiveScale() : 1.0f) * initial;
+    }
+    tight->Fit(weights);
+}
 
 void ButtonGroup::OnDestroy() {
     for (auto& b : buttons_)

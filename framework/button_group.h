@@ -5,7 +5,8 @@
 // Lifecycle:
 //   1. Awake      registers the children's buttons (listening to their SystemClicked) and the pages
 //   2. Start      selects the first button when selectOnStart and nothing is selected
-//   3. Update     follows children added or removed since the last frame
+//   3. Update     follows children added or removed since the last frame; re-weights a Tight layout on
+//                 the same object by the buttons' live scales, so a growing button pushes its neighbours
 //   4. OnDestroy  stops listening to the buttons
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 namespace Framework {
 
 class Button;
+class Tight;
 
 class ButtonGroup : public Engine::Component {
 public:
@@ -44,6 +46,8 @@ public:
     bool hasPages = false;
     std::function<void()> onSelect;
     Engine::Transform* pagesRoot = nullptr;  // its children are the pages, in button order
+    Tight* tight = nullptr;                  // found on the same object at creation
+    std::vector<float> initialWeights, weights;
 
     int32_t SelectedIndex() const { return selectedIndex_; }
     const std::vector<Engine::Handle<Button>>& Buttons() const { return buttons_; }
@@ -67,6 +71,7 @@ private:
     void RegisterPages();
     void Listen(Button& button);
     void FollowChildren();
+    void Reweigh();
     void Deselect(Button& button);
     int32_t IndexOf(const Button* button) const;
     Engine::GameObject* PageAt(int32_t index) const;

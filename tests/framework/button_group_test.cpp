@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/button.h"
+#include "framework/tight.h"
 #include "ui_world.h"
 
 using Framework::Button;
@@ -122,6 +123,30 @@ TEST_F(GroupTest, SelectOnStartAndChildrenAddedLater) {
     ui.world.Destroy(&group->Buttons()[1]->gameObject());
     ui.Frames(2);  // gone at the end of the first frame, noticed in the next
     EXPECT_EQ(group->Buttons().size(), 1u);
+}
+
+TEST_F(GroupTest, AGrowingSelectedButtonPushesItsNeighboursInATightLayout) {
+    Engine::RectTransform* root = ui.Box("Group", {200, 150}, {400, 100});
+    auto* layout = root->gameObject().AddComponent<Framework::Tight>();
+    layout->type = Framework::Fitable::Type::Horizontal;
+    layout->weights = {1, 1, 1};
+    for (int i = 0; i < 3; ++i) {
+        Engine::RectTransform* b = Engine::Ui::CreateRect("B" + std::to_string(i), root, {0.5f, 0.5f}, {0, 0}, {60, 40});
+        Engine::Ui::AddImage(*b, nullptr);
+        b->gameObject().AddComponent<Button>();
+    }
+    auto* group = root->gameObject().AddComponent<ButtonGroup>();
+    root->gameObject().SetActive(true);
+    ui.Seconds(0.2);
+    ASSERT_EQ(group->tight, layout);
+    auto x = [&](int i) { return group->Buttons()[i]->GetComponent<Engine::RectTransform>()->anchoredPosition().x; };
+    float left = x(0), right = x(2);
+    EXPECT_NEAR(x(1) - left, right - x(1), 1e-3) << "equal slots";
+    group->Select(1);
+    ui.Seconds(0.2);
+    EXPECT_FLOAT_EQ(group->weights[1], 1.1f) << "the selected button's live scale times its weight";
+    EXPECT_LT(x(0), left - 1);
+    EXPECT_GT(x(2), right + 1);
 }
 
 }  // namespace
