@@ -6,6 +6,7 @@
 #include "content/curtain_view.h"
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
+#include "content/popups.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/build.h"
@@ -43,6 +44,7 @@ std::function<void(Engine::GameObject&)> SystemObjectBuilder(const std::string& 
     if (name == "Balance") return [](Engine::GameObject& root) { root.AddComponent<Velorin::Balance>(); };
     if (name == "Effects") return BuildEffectsPool;
     if (name == "Messages") return BuildMessagesPool;
+    if (name == "Popups") return BuildPopupsPool;
     return {};
 }
 
@@ -62,6 +64,7 @@ void RegisterShippedAssets(Engine::World& world) {
 void RegisterSceneTemplates(Engine::World& world) {
     RegisterEffectTemplates(world);
     RegisterMessageTemplates(world);
+    RegisterPopupTemplates(world);
     // Scene templates are stored inactive: the director injects dependencies before their hooks run.
     for (const char* name : kSystemObjects)
         world.resources().Register(std::string("Prefabs/System/") + name,

@@ -137,6 +137,8 @@ void PopupGear::OnPresented() {
 }
 
 void PopupGear::Button_OnClicked(Button* button) {
+    // Once the popup leaves, its answer is the one Closed carried.
+    if (CurrentStage != Stage::Presenting && CurrentStage != Stage::Presented) return;
     auto it = std::find_if(buttons.begin(), buttons.end(), [&](const ButtonConfig& c) { return c.button == button; });
     if (it == buttons.end()) return;
     result = it->forceResult;

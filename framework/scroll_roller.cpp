@@ -28,13 +28,14 @@ Neighbours Around(Fitable& fitable, int index) {
     return {fitable.GetChild(index - 1), fitable.GetChild(index), fitable.GetChild(index + 1)};
 }
 
+// The earliest touch still down (a finger lifted this frame no longer holds the list).
 bool PrimaryPointerHeld(Vector2& position) {
-    const auto& touches = Engine::Input::touches();
-    if (touches.empty()) return false;
-    const Engine::Touch& t = touches.front();
-    if (t.phase == Engine::TouchPhase::Ended || t.phase == Engine::TouchPhase::Canceled) return false;
-    position = t.position;
-    return true;
+    for (const Engine::Touch& t : Engine::Input::touches()) {
+        if (t.phase == Engine::TouchPhase::Ended || t.phase == Engine::TouchPhase::Canceled) continue;
+        position = t.position;
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -44,16 +45,14 @@ void ScrollRoller::Awake() {
 }
 
 void ScrollRoller::RollFor(int index, RollType rollType, bool instantly) {
-    if (!fitable || !scrollRect || !scrollRect->content || !fitable->GetChild(index)) return;
-    if (scrollRect->horizontal) RollHorizontally(index, rollType, instantly);
-    else RollVertically(index, rollType, instantly);
+    RectTransform* view = GetComponent<RectTransform>();
+    if (!view || !fitable || !scrollRect || !scrollRect->content || !fitable->GetChild(index)) return;
+    if (scrollRect->horizontal) RollHorizontally(view->rect().width, index, rollType, instantly);
+    else RollVertically(view->rect().height, index, rollType, instantly);
 }
 
-void ScrollRoller::RollHorizontally(int index, RollType rollType, bool instantly) {
-    RectTransform* view = GetComponent<RectTransform>();
+void ScrollRoller::RollHorizontally(float width, int index, RollType rollType, bool instantly) {
     RectTransform& content = *scrollRect->content;
-    if (!view) return;
-    float width = view->rect().width;
     float contentX = content.anchoredPosition().x, contentWidth = content.rect().width;
     Neighbours n = Around(*fitable, index);
     Vector2 pCur = n.current->anchoredPosition();
@@ -71,21 +70,11 @@ void ScrollRoller::RollHorizontally(int index, RollType rollType, bool instantly
         }
     }
     float range = contentWidth > width ? contentWidth - width : 0;
-    float target = Engine::Mathf::Clamp(-left, -range, 0);
-    if (instantly) {
-        content.SetAnchoredPosition({target, content.anchoredPosition().y});
-        return;
-    }
-    StopRoutine(roll_);
-    scrollRect->StopMovement();
-    roll_ = StartRoutine(HorizontalRoll_Routine(target));
+    ScrollTo(Engine::Mathf::Clamp(-left, -range, 0), true, instantly);
 }
 
-void ScrollRoller::RollVertically(int index, RollType rollType, bool instantly) {
-    RectTransform* view = GetComponent<RectTransform>();
+void ScrollRoller::RollVertically(float height, int index, RollType rollType, bool instantly) {
     RectTransform& content = *scrollRect->content;
-    if (!view) return;
-    float height = view->rect().height;
     float contentY = content.anchoredPosition().y, contentHeight = content.rect().height;
     Neighbours n = Around(*fitable, index);
     float top = 0;
@@ -103,35 +92,33 @@ void ScrollRoller::RollVertically(int index, RollType rollType, bool instantly) 
         }
     }
     float range = contentHeight > height ? contentHeight - height : 0;
-    float target = Engine::Mathf::Clamp(top, 0, range);
+    ScrollTo(Engine::Mathf::Clamp(top, 0, range), false, instantly);
+}
+
+void ScrollRoller::ScrollTo(float target, bool horizontal, bool instantly) {
     if (instantly) {
-        content.SetAnchoredPosition({content.anchoredPosition().x, target});
+        RectTransform& content = *scrollRect->content;
+        Vector2 p = content.anchoredPosition();
+        (horizontal ? p.x : p.y) = target;
+        content.SetAnchoredPosition(p);
         return;
     }
     StopRoutine(roll_);
     scrollRect->StopMovement();
-    roll_ = StartRoutine(VerticalRoll_Routine(target));
+    roll_ = StartRoutine(Roll_Routine(target, horizontal));
 }
 
-Engine::Routine ScrollRoller::HorizontalRoll_Routine(float target) {
+// Horizontal rolls keep their velocity for the next one; vertical rolls start at rest.
+Engine::Routine ScrollRoller::Roll_Routine(float target, bool horizontal) {
     Engine::Handle<RectTransform> content = scrollRect->content;
+    float verticalVelocity = 0;
+    float& velocity = horizontal ? hVelocity : verticalVelocity;
     while (RectTransform* rt = content.Get()) {
         Vector2 p = rt->anchoredPosition();
-        p.x = Engine::Mathf::SmoothDamp(p.x, target, hVelocity, smoothTime, world().time().unscaledDeltaTime);
+        float& along = horizontal ? p.x : p.y;
+        along = Engine::Mathf::SmoothDamp(along, target, velocity, smoothTime, world().time().unscaledDeltaTime);
         rt->SetAnchoredPosition(p);
-        if (std::fabs(p.x - target) < kRollEndDistance) co_return;
-        co_await Engine::NextFrame{};
-    }
-}
-
-Engine::Routine ScrollRoller::VerticalRoll_Routine(float target) {
-    Engine::Handle<RectTransform> content = scrollRect->content;
-    float velocity = 0;
-    while (RectTransform* rt = content.Get()) {
-        Vector2 p = rt->anchoredPosition();
-        p.y = Engine::Mathf::SmoothDamp(p.y, target, velocity, smoothTime, world().time().unscaledDeltaTime);
-        rt->SetAnchoredPosition(p);
-        if (std::fabs(p.y - target) < kRollEndDistance) co_return;
+        if (std::fabs(along - target) < kRollEndDistance) co_return;
         co_await Engine::NextFrame{};
     }
 }

@@ -34,10 +34,12 @@ protected:
     void Update() override;
 
 private:
-    void RollHorizontally(int index, RollType rollType, bool instantly);
-    void RollVertically(int index, RollType rollType, bool instantly);
-    Engine::Routine HorizontalRoll_Routine(float target);
-    Engine::Routine VerticalRoll_Routine(float target);
+    // W and H: the scroll view's own width and height.
+    void RollHorizontally(float width, int index, RollType rollType, bool instantly);
+    void RollVertically(float height, int index, RollType rollType, bool instantly);
+    // Content position along the axis: at once, or by a roll.
+    void ScrollTo(float target, bool horizontal, bool instantly);
+    Engine::Routine Roll_Routine(float target, bool horizontal);
 
     Engine::RoutineHandle roll_;
     bool cameraSearched_ = false;

@@ -6,6 +6,7 @@
 #include "framework/curtain.h"
 #include "framework/director.h"
 #include "framework/pool.h"
+#include "framework/popup_gear.h"
 #include "game/app.h"
 #include "platform/cloud/cloud_app.h"
 #include "platform/cloud/embedded_auth.h"
@@ -45,6 +46,20 @@ protected:
     Platform::EmbeddedAuth auth{world.mainThread()};
     Platform::EmbeddedRemoteConfig remoteConfig{world.mainThread()};
     Platform::CloudApp cloud;
+    // The pool "Popups" of the "System" scene with the three popups App shows.
+    Framework::Pool* AddPopups() {
+        auto* poolGo = world.CreateObject("Popups", nullptr, false);
+        auto* pool = poolGo->AddComponent<Framework::Pool>();
+        for (const char* name : {"NoServerConnection", "Update", "GDPRCompliance"})
+            pool->objectsConfigs.push_back({name, &popup, 1, false, "Self", false});
+        poolGo->SetActive(true);
+        director->scenes.emplace_back("System", std::make_unique<Framework::Director::Scene>());
+        director->scenes.back().second->SetObject("Popups", poolGo);
+        world.Step(1.0 / 60);
+        return pool;
+    }
+
+    Engine::Template popup{"Popup", false, [](Engine::GameObject& go) { go.AddComponent<Framework::PopupGear>(); }};
     Velorin::App* app = nullptr;
     Framework::Director* director = nullptr;
 };
@@ -102,15 +117,7 @@ TEST_F(AppTest, TheStartUpTransitionStartsAfterTheLogo) {
 
 TEST_F(AppTest, ConnectionAndUpdateEventsShowTheirPopups) {
     Build({});
-    Engine::Template popup{"Popup", false, [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
-    auto* poolGo = world.CreateObject("Popups", nullptr, false);
-    auto* pool = poolGo->AddComponent<Framework::Pool>();
-    for (const char* name : {"NoServerConnection", "Update", "GDPRCompliance"})
-        pool->objectsConfigs.push_back({name, &popup, 1, false, "Self", false});
-    poolGo->SetActive(true);
-    director->scenes.emplace_back("System", std::make_unique<Framework::Director::Scene>());
-    director->scenes.back().second->SetObject("Popups", poolGo);
-    world.Step(1.0 / 60);
+    Framework::Pool* pool = AddPopups();
 
     director->ConnectionFailed.Invoke();
     EXPECT_TRUE(pool->IsGot("NoServerConnection"));
@@ -126,6 +133,23 @@ TEST_F(AppTest, ConnectionAndUpdateEventsShowTheirPopups) {
     EXPECT_TRUE(pool->IsGot("Update"));
     director->PermissionForSignInWaited.Invoke();
     EXPECT_TRUE(pool->IsGot("GDPRCompliance"));
+}
+
+TEST_F(AppTest, RefusingConsentQuitsTheGame) {
+    Build({});
+    Framework::Pool* pool = AddPopups();
+    using Result = Framework::PopupGear::Result;
+    for (auto [answer, quits] : {std::pair{Result::Agree, false}, {Result::Disagree, true}, {Result::Close, true}}) {
+        Engine::Application::quitRequested = false;
+        director->PermissionForSignInWaited.Invoke();
+        ASSERT_TRUE(pool->IsGot("GDPRCompliance"));
+        auto* gear = pool->familyByName.at("GDPRCompliance").list.front()->go->GetComponent<Framework::PopupGear>();
+        gear->SetResult(answer);
+        gear->Close(true);
+        EXPECT_EQ(Engine::Application::quitRequested, quits) << static_cast<int>(answer);
+        pool->ReturnAll();
+    }
+    Engine::Application::quitRequested = false;
 }
 
 TEST_F(AppTest, WithoutAPopupsPoolTheHandlersSaySo) {
