@@ -93,7 +93,11 @@ Font::Font(const std::filesystem::path& path) : impl_(std::make_unique<Impl>()) 
 }
 
 Font::~Font() {
-    // Fonts live until exit; SDL_ttf may already be shut down then, and closing is pointless.
+    // The default fonts live until exit; SDL_ttf is never shut down, but check in case a host did it.
+    if (!TTF_WasInit()) return;
+    for (auto& [px, f] : impl_->sized)
+        if (f) TTF_CloseFont(f);
+    if (impl_->reference) TTF_CloseFont(impl_->reference);
 }
 
 std::filesystem::path Font::FindDefaultFile(bool bold) {

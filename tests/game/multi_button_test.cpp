@@ -37,10 +37,11 @@ struct MultiButtonTest : ::testing::Test {
     }
     void Note(const std::string& what) { log.push_back(std::to_string(ui.world.time().frameCount) + " " + what); }
 
-    Testing::UiWorld ui;
-    MultiButton* multi = nullptr;
+    // Declared before the world: tearing the world down still calls the exit callbacks.
     std::vector<std::string> log;
     std::map<std::string, int> overs;
+    Testing::UiWorld ui;
+    MultiButton* multi = nullptr;
 };
 
 TEST_F(MultiButtonTest, TwoFingersEnterInTheSameFrameAndTheAnyCallbackRunsOnce) {
