@@ -4,7 +4,9 @@
 #include <csignal>
 #include <unistd.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace Testing {
 
@@ -23,7 +25,7 @@ std::vector<std::string> ProgramResult::Lines() const {
 }
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                         const std::optional<std::string>& input) {
+                         const std::optional<std::string>& input, std::optional<double> interruptAfter) {
     ProgramResult result;
     int pipeFds[2];
     int inFds[2] = {-1, -1};
@@ -58,6 +60,10 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
             at += static_cast<size_t>(n);
         }
         close(inFds[1]);
+    }
+    if (interruptAfter) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(*interruptAfter));
+        kill(pid, SIGINT);
     }
     char buffer[4096];
     for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) result.output.append(buffer, n);

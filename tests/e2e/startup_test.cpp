@@ -67,6 +67,14 @@ TEST(StartupTest, WithoutATapTheGameWaitsOnTheCurtain) {
               0);
 }
 
+TEST(StartupTest, AnInterruptEndsTheGameCleanly) {
+    auto data = TempDir("interrupt");
+    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--data-dir", data.string()}, std::nullopt, 3.0);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("[Director] Scenes transition. unload: , load: System: True"), std::string::npos)
+        << "it was running when interrupted";
+}
+
 TEST(StartupTest, BadBuildSettingsStopWithAClearMessage) {
     auto root = TempDir("badroot");
     std::filesystem::create_directories(root / "config");
