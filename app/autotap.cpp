@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "framework/button.h"
 #include "framework/curtain.h"
+#include "framework/director.h"
 
 namespace App {
 namespace {
@@ -22,7 +23,8 @@ Engine::RectTransform* WaitingPlayButton(const Framework::Curtain* curtain) {
 }  // namespace
 
 void AutoTap::Update() {
-    Engine::RectTransform* play = WaitingPlayButton(world().FindObjectOfType<Framework::Curtain>());
+    Framework::Director* director = Framework::Director::Instance();
+    Engine::RectTransform* play = WaitingPlayButton(director ? director->curtain : nullptr);
     if (!play) {
         framesSinceTap_ = -1;
         return;

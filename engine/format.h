@@ -32,6 +32,9 @@ std::string Format(std::string_view pattern, const A&... args) {
     return FormatArgs(pattern, std::vector<std::string>{ToText(args)...});
 }
 
+// The text in double quotes, as log lines name things.
+inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
 // Joins texts with a separator.
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);
 

@@ -15,7 +15,7 @@ namespace {
 
 Director* g_instance = nullptr;
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+using Engine::Quoted;
 
 std::string JoinPath(std::initializer_list<const std::string*> parts) {
     std::string out;

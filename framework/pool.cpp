@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/transform_find.h"
@@ -11,7 +12,7 @@
 namespace Framework {
 namespace {
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+using Engine::Quoted;
 
 std::string Trimmed(const std::string& s) {
     size_t a = s.find_first_not_of('"'), b = s.find_last_not_of('"');

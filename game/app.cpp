@@ -117,8 +117,8 @@ void App::SubscribeDirector(Framework::Director& director) {
 
 Engine::Routine App::DelayedTransition() {
     co_await Engine::Seconds{0.1};
-    Framework::Curtain* curtain = world().FindObjectOfType<Framework::Curtain>(true);
     Framework::Director* director = Framework::Director::Instance();
+    Framework::Curtain* curtain = director ? director->curtain : nullptr;
     if (!curtain || !director) {
         Engine::Log::Error("[App] The start-up scene has no curtain or no director");
         co_return;

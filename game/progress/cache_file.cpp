@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "framework/json_serializing.h"
@@ -16,7 +17,7 @@
 namespace Velorin {
 namespace {
 
-std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+using Engine::Quoted;
 
 // Writes all of text to path and flushes it to the disk; false with errno set on any failure.
 bool WriteDurably(const std::string& path, std::string_view text) {
