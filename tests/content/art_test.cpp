@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "content/art/art.h"
 #include "engine/log.h"
 #include "engine/render/sprite_set.h"
@@ -12,6 +16,19 @@ float Coverage(const Engine::Bitmap& b) {
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x) seen += b.GetPixel(x, y).a > 0.05f;
     return static_cast<float>(seen) / (b.width() * b.height());
+}
+
+// A fingerprint of the picture, for telling sprites of one set apart.
+uint64_t Fingerprint(const Engine::Sprite& s) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](float v) { h = (h ^ static_cast<uint64_t>(v * 255.0f + 0.5f)) * 1099511628211ull; };
+    const Engine::Rect& r = s.pixelRect;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            Engine::Color c = s.texture->GetPixel(x, y);
+            mix(c.r), mix(c.g), mix(c.b), mix(c.a);
+        }
+    return h;
 }
 
 TEST(ArtTest, EverySetIsDrawnAndEverySpriteShowsSomething) {
@@ -38,7 +55,13 @@ TEST(ArtTest, EverySetIsDrawnAndEverySpriteShowsSomething) {
             EXPECT_GT(s->size().x, 0);
             EXPECT_GT(Coverage(*s->texture), 0.05f) << e.set << "/" << name;
         }
-        for (auto& s : set->sprites()) EXPECT_LT(Coverage(*s->texture), 1.01f);
+        // No two sprites of a set are the same picture: a planet, flag or avatar drawn twice under two
+        // names would show the player the same thing for different choices.
+        std::map<uint64_t, std::string> seen;
+        for (auto& s : set->sprites()) {
+            auto [it, fresh] = seen.emplace(Fingerprint(*s), s->name);
+            EXPECT_TRUE(fresh) << e.set << ": " << s->name << " looks exactly like " << it->second;
+        }
     }
     // Planets are round: the corners stay clear, the centre is opaque.
     auto planet = Content::Art::Get("Planets", "Planet_1");
