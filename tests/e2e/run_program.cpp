@@ -1,10 +1,11 @@
 #include "run_program.h"
 
+#include <poll.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <sstream>
 #include <thread>
 
@@ -72,6 +73,65 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+BackgroundProgram::BackgroundProgram(const std::string& program, const std::vector<std::string>& args) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(pipeFds[1], STDERR_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(program.c_str()));
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    output_ = pipeFds[0];
+}
+
+BackgroundProgram::~BackgroundProgram() {
+    if (pid_ > 0) Stop();
+}
+
+void BackgroundProgram::Drain(int timeoutMs) {
+    pollfd p{output_, POLLIN, 0};
+    char buffer[4096];
+    while (output_ >= 0 && poll(&p, 1, timeoutMs) > 0) {
+        ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n <= 0) {
+            close(output_);
+            output_ = -1;
+            return;
+        }
+        result_.output.append(buffer, static_cast<size_t>(n));
+        timeoutMs = 0;
+    }
+}
+
+bool BackgroundProgram::WaitForOutput(const std::string& fragment, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (result_.output.find(fragment) == std::string::npos) {
+        if (output_ < 0 || std::chrono::steady_clock::now() > until) return false;
+        Drain(50);
+    }
+    return true;
+}
+
+ProgramResult BackgroundProgram::Stop() {
+    if (pid_ <= 0) return result_;
+    kill(pid_, SIGINT);
+    while (output_ >= 0) Drain(1000);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result_;
 }
 
 }  // namespace Testing
