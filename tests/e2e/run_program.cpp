@@ -18,6 +18,32 @@ std::filesystem::path TempDir(const std::string& name) {
     return dir;
 }
 
+namespace {
+
+// Starts the program with its output (both streams) on the pipe out and, when in is open, its input on
+// the pipe in.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const int out[2], const int in[2]) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (in[0] >= 0) {
+        dup2(in[0], STDIN_FILENO);
+        close(in[0]);
+        close(in[1]);
+    }
+    dup2(out[1], STDOUT_FILENO);
+    dup2(out[1], STDERR_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+}  // namespace
+
 std::vector<std::string> ProgramResult::Lines() const {
     std::vector<std::string> lines;
     std::istringstream in(output);
@@ -32,24 +58,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     int inFds[2] = {-1, -1};
     if (pipe(pipeFds) != 0) return result;
     if (input && pipe(inFds) != 0) return result;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (input) {
-            dup2(inFds[0], STDIN_FILENO);
-            close(inFds[0]);
-            close(inFds[1]);
-        }
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
+    pid_t pid = Spawn(program, args, pipeFds, inFds);
     close(pipeFds[1]);
     if (input) {
         // Inputs are small: they fit the pipe before the program has to drain its output.
@@ -78,19 +87,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
 BackgroundProgram::BackgroundProgram(const std::string& program, const std::vector<std::string>& args) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
+    int noInput[2] = {-1, -1};
+    pid_ = Spawn(program, args, pipeFds, noInput);
     close(pipeFds[1]);
     output_ = pipeFds[0];
 }
