@@ -5,8 +5,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "app/autotap.h"
@@ -17,10 +15,13 @@
 #include "content/gallery_scene.h"
 #include "content/startup_scene.h"
 #include "engine/application.h"
+#include "engine/data_folder_lock.h"
+#include "engine/file_read.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "framework/build.h"
 
 #ifndef VELORIN_DEFAULT_ROOT
 #define VELORIN_DEFAULT_ROOT "."
@@ -44,28 +45,20 @@ std::string DeviceName() {
     return {};
 }
 
-bool ReadFile(const std::filesystem::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
 // Runs the game until it quits, the frame or time budget is spent, or it asks for a reload.
 enum class Outcome { Quit, Reload, Failed };
 
 // The start-up scene of the game, or a development scene; null when it cannot be built.
 Engine::GameObject* BuildScene(const App::Options& options, const std::filesystem::path& root, Engine::World& world) {
     if (options.scene == "gallery") return Content::BuildGalleryScene(world);
-    std::string settings, error;
+    std::string error;
     std::filesystem::path settingsPath = root / "config" / "build.json";
-    if (!ReadFile(settingsPath, settings)) {
-        Engine::Log::Error("[App] Cannot read the build settings \"" + settingsPath.string() + "\"");
+    Engine::FileRead settings = Engine::ReadFile(settingsPath, Build::kMaxSettingsBytes);
+    if (!settings.ok()) {
+        Engine::Log::Error("[App] Cannot read the build settings \"" + settingsPath.string() + "\": " + settings.reason);
         return nullptr;
     }
-    Engine::GameObject* main = Content::BuildStartupScene(world, settings, error);
+    Engine::GameObject* main = Content::BuildStartupScene(world, settings.text, error);
     if (!main) Engine::Log::Error("[App] The build settings \"" + settingsPath.string() + "\" are unusable: " + error);
     return main;
 }
@@ -151,6 +144,13 @@ int main(int argc, char** argv) {
     Engine::Application::deviceName = DeviceName();
     Engine::Random::Global().Seed(options.seed);
     if (!options.dataDir.empty()) Engine::SetPersistentDataPath(options.dataDir);
+    // One copy of the game per data folder, taken before anything is written there.
+    Engine::DataFolderLock folderLock;
+    switch (folderLock.Acquire(Engine::PersistentDataPath(), error)) {
+        case Engine::DataFolderLock::Result::Taken: break;
+        case Engine::DataFolderLock::Result::InUse: std::fprintf(stderr, "velorin: %s\n", error.c_str()); return 1;
+        case Engine::DataFolderLock::Result::Failed: Engine::Log::Error("[App] " + error); break;
+    }
     std::filesystem::path root = ResolveRoot(options);
 
     App::Display display;

@@ -31,16 +31,16 @@ std::shared_ptr<PlayerProfile> LargeProfile() {
     return profile;
 }
 
+const Crypto kCrypto{"0123456789abcdefghijklmnopqrstuv", "ABCDEFGHIJKLMNOP"};
+
 struct Setup {
     Setup() {
-        std::string error;
-        Crypto::Configure("0123456789abcdefghijklmnopqrstuv", "ABCDEFGHIJKLMNOP", error);
         dir = std::filesystem::temp_directory_path() / ("velorin_profile_bench_" + std::to_string(getpid()));
         std::filesystem::create_directories(dir);
         Engine::SetPersistentDataPath(dir);
         profile = LargeProfile();
         json = ToJson(*profile);
-        PlayerCache cache("Main");
+        PlayerCache cache("Main", kCrypto);
         cache.profile = profile;
         cache.Save();
     }
@@ -82,7 +82,7 @@ BENCHMARK(BM_ProfileToJson)->Unit(benchmark::kMillisecond);
 // Read, decipher and parse the file, as at start-up.
 void BM_CacheLoad(benchmark::State& state) {
     Shared();
-    PlayerCache cache("Main");
+    PlayerCache cache("Main", kCrypto);
     for (auto _ : state) benchmark::DoNotOptimize(cache.Load());
 }
 BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
@@ -90,14 +90,14 @@ BENCHMARK(BM_CacheLoad)->Unit(benchmark::kMillisecond);
 // Serialize, encipher, write a temporary file, flush it to the disk and rename it over the old one.
 void BM_CacheSave(benchmark::State& state) {
     Shared();
-    PlayerCache cache("Main");
+    PlayerCache cache("Main", kCrypto);
     for (auto _ : state) benchmark::DoNotOptimize(cache.Save());
 }
 BENCHMARK(BM_CacheSave)->Unit(benchmark::kMillisecond);
 
 void BM_EncipherOnly(benchmark::State& state) {
     const std::string& json = Shared().json;
-    for (auto _ : state) benchmark::DoNotOptimize(Crypto::AESEncryption_Unicode(json));
+    for (auto _ : state) benchmark::DoNotOptimize(kCrypto.AESEncryption_Unicode(json));
 }
 BENCHMARK(BM_EncipherOnly)->Unit(benchmark::kMillisecond);
 

@@ -77,7 +77,7 @@ Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& b
     Engine::GameObject* root = world.CreateObject("Main", nullptr, false);
     Engine::Transform* parent = &root->transform();
     auto* build = world.CreateObject("Build", parent)->AddComponent<Build>();
-    if (!build->LoadSettings(buildSettingsText, error) || !Velorin::Crypto::LoadSettings(buildSettingsText, error)) {
+    if (!build->LoadSettings(buildSettingsText, error) || !Velorin::Crypto::FromBuild(*build, error)) {
         world.Destroy(root);
         return nullptr;
     }

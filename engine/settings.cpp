@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 
@@ -80,7 +81,7 @@ void Settings::Load() {
     if (!in) return;
     std::stringstream text;
     text << in.rdbuf();
-    nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json doc = ParseJson(text.str());
     if (!doc.is_object()) {
         Log::Error("[Settings] Ignoring the damaged settings file \"" + file_.string() + "\"");
         return;

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/format.h"
+#include "engine/json_parse.h"
 
 std::string Build::FullVersion() const {
     return Engine::Format("v{0} b{1} u{2} bi{3}", appVersion, buildNumber, updateVersion, balanceIndex);
@@ -16,23 +17,24 @@ const Build::Configuration* Build::GetCurrentConfiguration() const {
 
 namespace {
 template <class T>
-bool Read(const nlohmann::json& doc, const char* key, T& out, std::string& error) {
+bool Read(const nlohmann::json& doc, const char* key, T& out, std::string& error, const char* parent = "") {
     auto it = doc.find(key);
     if (it == doc.end() || it->is_null()) return true;
     try {
         out = it->get<T>();
         return true;
     } catch (const nlohmann::json::exception&) {
-        error = std::string("\"") + key + "\" has the wrong type";
+        error = std::string("\"") + parent + key + "\" has the wrong type";
         return false;
     }
 }
 }  // namespace
 
 bool Build::LoadSettings(const std::string& jsonText, std::string& error) {
-    nlohmann::json doc = nlohmann::json::parse(jsonText, nullptr, false);
+    std::string why;
+    nlohmann::json doc = Engine::ParseJson(jsonText, &why);
     if (doc.is_discarded()) {
-        error = "not valid JSON";
+        error = "not valid JSON: " + why;
         return false;
     }
     if (!doc.is_object()) {
@@ -47,6 +49,7 @@ bool Build::LoadSettings(const std::string& jsonText, std::string& error) {
     auto config = currentConfig;
     auto common = commonDefines, ios = iosDefines, android = androidDefines, devices = developerDeviceNames;
     auto confs = configurations;
+    auto key = cryptoKey, iv = cryptoIv;
     bool ok = Read(doc, "appVersion", version, error) && Read(doc, "buildNumber", number, error) &&
               Read(doc, "updateVersion", update, error) && Read(doc, "balanceIndex", balance, error) &&
               Read(doc, "currentConfig", config, error) && Read(doc, "commonDefines", common, error) &&
@@ -71,6 +74,13 @@ bool Build::LoadSettings(const std::string& jsonText, std::string& error) {
             confs.push_back(std::move(conf));
         }
     }
+    if (auto it = doc.find("crypto"); it != doc.end() && !it->is_null()) {
+        if (!it->is_object()) {
+            error = "\"crypto\" is not an object";
+            return false;
+        }
+        if (!Read(*it, "key", key, error, "crypto.") || !Read(*it, "iv", iv, error, "crypto.")) return false;
+    }
     appVersion = std::move(version);
     buildNumber = number;
     updateVersion = update;
@@ -81,5 +91,7 @@ bool Build::LoadSettings(const std::string& jsonText, std::string& error) {
     androidDefines = std::move(android);
     developerDeviceNames = std::move(devices);
     configurations = std::move(confs);
+    cryptoKey = std::move(key);
+    cryptoIv = std::move(iv);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 // Build identity and build configurations, read from config/build.json at start.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@ public:
     std::vector<Configuration> configurations;
     // Devices (by name) on which the game starts in development mode.
     std::vector<std::string> developerDeviceNames;
+    // "crypto": the key (32 ASCII characters) and iv (16) of the profile file and the shipped balance.
+    std::string cryptoKey, cryptoIv;
+
+    // Far more than any settings file; a larger one is refused unread.
+    static constexpr size_t kMaxSettingsBytes = 1 << 20;
 
     const std::string& AppVersion() const { return appVersion; }
     int32_t BuilderNumber() const { return buildNumber; }

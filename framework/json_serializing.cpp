@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_parse.h"
+
 namespace Framework {
 namespace {
 
@@ -112,19 +114,20 @@ std::u16string Utf8ToUtf16(const std::string& in) {
 
 const JsonSerializing::Settings JsonSerializing::CustomSettings{};
 
-bool JsonSerializing::IsJson(std::string_view text) { return Json::accept(text); }
+bool JsonSerializing::IsJson(std::string_view text, std::string* error) { return Engine::IsValidJson(text, error); }
 
 std::optional<std::string> JsonSerializing::Pretty(std::string_view text) {
-    Json doc = Json::parse(text, nullptr, false);
+    Json doc = Engine::ParseJson(text);
     if (doc.is_discarded()) return std::nullopt;
     return doc.dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
 bool JsonSerializing::ReadText(std::string_view text, const std::function<void(JsonMapper&)>& map,
                                std::string& error, const Settings& settings) {
-    Json doc = Json::parse(text, nullptr, false);
+    std::string why;
+    Json doc = Engine::ParseJson(text, &why);
     if (doc.is_discarded()) {
-        error = "not valid JSON";
+        error = "not valid JSON: " + why;
         return false;
     }
     if (!doc.is_object()) {

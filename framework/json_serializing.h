@@ -34,8 +34,9 @@ public:
     // The settings every record of the game is read and written with.
     static const Settings CustomSettings;
 
-    // Whether the text parses as JSON (any JSON value). Never throws.
-    static bool IsJson(std::string_view text);
+    // Whether the text parses as JSON (any JSON value, nested no deeper than the limit of every JSON read);
+    // when not, error (if given) says what is wrong and where. Never throws.
+    static bool IsJson(std::string_view text, std::string* error = nullptr);
     // The JSON text re-indented by two spaces; nullopt when it is not JSON.
     static std::optional<std::string> Pretty(std::string_view text);
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 
@@ -22,7 +23,7 @@ std::optional<std::map<std::string, std::string>> Localization::ReadTable(const 
         Engine::Log::Error("[Localization] No table for the language \"" + code + "\"");
         return std::nullopt;
     }
-    auto doc = nlohmann::json::parse(*text, nullptr, false);
+    auto doc = Engine::ParseJson(*text);
     if (!doc.is_object()) {
         Engine::Log::Error("[Localization] The table of \"" + code + "\" is not a JSON object");
         return std::nullopt;
@@ -36,7 +37,7 @@ std::optional<std::map<std::string, std::string>> Localization::ReadTable(const 
 bool Localization::Load() {
     languages_.clear();
     auto list = resources_.LoadText("localization/languages.json");
-    auto doc = list ? nlohmann::json::parse(*list, nullptr, false) : nlohmann::json();
+    auto doc = list ? Engine::ParseJson(*list) : nlohmann::json();
     if (doc.is_array()) {
         for (auto& entry : doc) {
             if (!entry.is_object() || !entry.contains("code") || !entry["code"].is_string()) continue;

@@ -5,17 +5,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/file_read.h"
 #include "engine/paths.h"
+#include "framework/build.h"
 #include "framework/json_serializing.h"
 #include "game/data/balance_data.h"
 #include "game/data/player_profile.h"
+#include "game/progress/balance.h"
 #include "game/progress/cache_file.h"
 #include "game/progress/crypto.h"
 #include "game/progress/levels.h"
@@ -30,91 +30,106 @@ using Velorin::Crypto;
 
 const char* const kUsage =
     "Usage: velorin-tool [--root DIR] [--data-dir DIR] COMMAND [ARGS]\n"
-    "  encipher [--ascii]     standard input enciphered to standard output (the profile's UTF-8 form;\n"
-    "                         --ascii: the ASCII form of the shipped balance)\n"
-    "  decipher               standard input deciphered to standard output (the ASCII form as fallback)\n"
+    "  encipher [--ascii]     standard input enciphered to standard output (the profile's UTF-8 form, which\n"
+    "                         takes any bytes; --ascii: the ASCII form of the shipped balance)\n"
+    "  decipher               standard input deciphered to standard output, byte for byte\n"
     "  levels [BALANCE.json]  where levels 1 to 50 begin, for the shipped balance or the given one\n"
     "  profile [FILE]         a profile file deciphered and pretty-printed (default: the player's own)\n"
     "  --root DIR             folder that holds config/build.json (default: the source folder)\n"
     "  --data-dir DIR         the player's data folder (default: $XDG_DATA_HOME/velorin)\n";
+
+// Standard input holds at most a balance or a profile, enciphered or not; this is far more.
+constexpr size_t kMaxInputBytes = 64 << 20;
 
 int Fail(const std::string& message, int code = 1) {
     std::fprintf(stderr, "velorin-tool: %s\n", message.c_str());
     return code;
 }
 
-std::optional<std::string> ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+// The file's text, or nullopt after an error line that says what is wrong with it.
+std::optional<std::string> ReadInput(const std::filesystem::path& path, size_t maxBytes) {
+    Engine::FileRead file = Engine::ReadFile(path, maxBytes);
+    if (file.ok()) return std::move(file.text);
+    Fail("cannot read " + Quoted(path.string()) + ": " + file.reason);
+    return std::nullopt;
 }
 
-std::string ReadStandardInput() {
-    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+std::optional<std::string> ReadStandardInput() {
+    Engine::FileRead in = Engine::ReadStream(STDIN_FILENO, kMaxInputBytes);
+    if (in.ok()) return std::move(in.text);
+    Fail("cannot read the standard input: " + in.reason);
+    return std::nullopt;
 }
 
-int Encipher(bool ascii) {
-    std::string text = ReadStandardInput();
-    auto sealed = ascii ? Crypto::AESEncryption(text) : Crypto::AESEncryption_Unicode(text);
+bool WriteStandardOutput(const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() && std::fflush(stdout) == 0;
+}
+
+int Encipher(const Crypto& crypto, bool ascii) {
+    auto text = ReadStandardInput();
+    if (!text) return 1;
+    auto sealed = ascii ? crypto.AESEncryption(*text) : crypto.AESEncryption_Unicode(*text);
     if (!sealed) return Fail("cannot encipher");
-    std::cout << *sealed << '\n';
-    return 0;
+    return WriteStandardOutput(*sealed + "\n") ? 0 : Fail("cannot write the standard output");
 }
 
-int Decipher() {
-    std::string text = ReadStandardInput();
-    auto unicode = Crypto::AESDecryption_Unicode(text);
-    std::optional<std::string> plain;
-    if (unicode && Velorin::CacheFile::IsJson(*unicode)) plain = unicode;
-    else if (auto ascii = Crypto::AESDecryption(text)) plain = ascii;
-    else plain = unicode;
+// The ASCII form deciphers to the same bytes as the UTF-8 form (it holds only ASCII), so one way serves
+// both, and every byte comes back as it went in.
+int Decipher(const Crypto& crypto) {
+    auto text = ReadStandardInput();
+    if (!text) return 1;
+    auto plain = crypto.Decipher(*text);
     if (!plain) return Fail("the input is not Base64 text enciphered with this build's key");
-    std::cout << *plain;
-    return 0;
+    return WriteStandardOutput(*plain) ? 0 : Fail("cannot write the standard output");
 }
 
-int Levels(const std::optional<std::string>& file) {
+int Levels(const Crypto& crypto, const std::optional<std::string>& file) {
     std::string source = file ? *file : VELORIN_SHIPPED_BALANCE;
-    auto text = ReadFile(source);
-    if (!text) return Fail("cannot read \"" + source + "\"");
+    auto text = ReadInput(source, Velorin::Balance::kMaxBytes);
+    if (!text) return 1;
     // Either the readable source or the enciphered asset.
-    std::optional<std::string> json = Velorin::CacheFile::IsJson(*text) ? text : Crypto::AESDecryption(*text);
-    if (!json) return Fail("\"" + source + "\" is neither JSON nor enciphered with this build's key");
+    std::string why;
+    auto json = Velorin::CacheFile::ReadableJson(*text, crypto, why);
+    if (!json) return Fail(Quoted(source) + ": " + why);
     Velorin::Data::BalanceData balance;
     std::string error;
-    if (!Velorin::Data::FromJson(*json, balance, error))
-        return Fail("\"" + source + "\" is not a balance tree: " + error);
-    if (!balance.levelUp) return Fail("\"" + source + "\" has no \"lvlUp\"");
-    for (auto& line : Velorin::Levels::LevelLines(*balance.levelUp)) std::cout << line << '\n';
-    return 0;
+    if (!Velorin::Data::FromJson(*json, balance, error)) return Fail(Quoted(source) + " is not a balance tree: " + error);
+    if (!balance.levelUp) return Fail(Quoted(source) + " has no \"lvlUp\"");
+    std::string lines;
+    for (auto& line : Velorin::Levels::LevelLines(*balance.levelUp)) lines += line + '\n';
+    return WriteStandardOutput(lines) ? 0 : Fail("cannot write the standard output");
 }
 
-int Profile(const std::optional<std::string>& file) {
+int Profile(const Crypto& crypto, const std::optional<std::string>& file) {
     std::string path = file ? *file : (Engine::PersistentDataPath() / "Player_Main").string();
-    auto text = ReadFile(path);
-    if (!text) return Fail("cannot read \"" + path + "\"");
-    auto json = Velorin::CacheFile::ReadableJson(*text);
-    if (!json) return Fail("\"" + path + "\" is neither JSON nor enciphered with this build's key");
+    auto text = ReadInput(path, Velorin::CacheFile::kMaxFileBytes);
+    if (!text) return 1;
+    std::string why;
+    auto json = Velorin::CacheFile::ReadableJson(*text, crypto, why);
+    if (!json) return Fail(Quoted(path) + ": " + why);
     Velorin::PlayerProfile profile;
     std::string error;
-    if (!Velorin::FromJson(*json, profile, error)) return Fail("\"" + path + "\" is not a profile: " + error);
-    std::cout << Framework::JsonSerializing::Pretty(*json).value_or(*json) << '\n';
-    return 0;
+    if (!Velorin::FromJson(*json, profile, error)) return Fail(Quoted(path) + " is not a profile: " + error);
+    return WriteStandardOutput(Framework::JsonSerializing::Pretty(*json).value_or(*json) + "\n")
+               ? 0
+               : Fail("cannot write the standard output");
 }
 
-bool LoadCryptoSettings(const std::filesystem::path& root) {
-    auto settings = ReadFile(root / "config" / "build.json");
+std::optional<Crypto> LoadCrypto(const std::filesystem::path& root) {
+    std::filesystem::path path = root / "config" / "build.json";
+    auto settings = ReadInput(path, Build::kMaxSettingsBytes);
+    if (!settings) return std::nullopt;
+    Build build;
     std::string error;
-    if (!settings) error = "cannot read \"" + (root / "config" / "build.json").string() + "\"";
-    else if (Crypto::LoadSettings(*settings, error)) return true;
-    Fail("the build settings are unusable: " + error);
-    return false;
+    std::optional<Crypto> crypto;
+    if (build.LoadSettings(*settings, error)) crypto = Crypto::FromBuild(build, error);
+    if (!crypto) Fail("the build settings are unusable: " + error);
+    return crypto;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
+int Run(const std::vector<std::string>& args) {
     std::filesystem::path root = VELORIN_DEFAULT_ROOT;
     if (const char* env = std::getenv("VELORIN_ROOT"); env && *env) root = env;
     size_t at = 0;
@@ -145,10 +160,23 @@ int main(int argc, char** argv) {
     size_t maxArgs = command == "decipher" ? 0 : 1;
     if (rest.size() > maxArgs || (command == "encipher" && !rest.empty() && rest[0] != "--ascii"))
         return Fail("unexpected arguments for " + command + "\n" + kUsage, 2);
-    if (!LoadCryptoSettings(root)) return 1;
+    std::optional<Crypto> crypto = LoadCrypto(root);
+    if (!crypto) return 1;
 
-    if (command == "encipher") return Encipher(!rest.empty());
-    if (command == "decipher") return Decipher();
-    if (command == "levels") return Levels(optionalFile());
-    return Profile(optionalFile());
+    if (command == "encipher") return Encipher(*crypto, !rest.empty());
+    if (command == "decipher") return Decipher(*crypto);
+    if (command == "levels") return Levels(*crypto, optionalFile());
+    return Profile(*crypto, optionalFile());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Every failure the tool knows of is reported where it happens; this only keeps an unforeseen one
+    // from ending the tool with an abort.
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        return Fail(std::string("unexpected failure: ") + e.what());
+    }
 }

@@ -4,7 +4,6 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/build.h"
-#include "game/progress/crypto.h"
 #include "game/progress/levels.h"
 #include "platform/cloud/cloud_app.h"
 
@@ -12,6 +11,10 @@ namespace Velorin {
 namespace {
 const Data::LevelUpData* LevelUp(const Data::BalanceData& tree) {
     return tree.levelUp ? &*tree.levelUp : nullptr;
+}
+
+std::string TooLarge(size_t bytes) {
+    return Engine::Format("it is {0} bytes, more than any balance ({1})", bytes, Balance::kMaxBytes);
 }
 }  // namespace
 
@@ -25,16 +28,8 @@ void Balance::Create() {
     if (created_) return;
     created_ = true;
 
-    std::optional<std::string> asset = world().resources().LoadText(balanceAsset);
-    std::optional<std::string> text = asset ? Crypto::AESDecryption(*asset) : std::nullopt;
-    auto shipped = std::make_shared<Data::BalanceData>();
-    std::string error;
-    if (!asset) Engine::Log::Error("[Balance] No shipped balance asset \"" + balanceAsset + "\"");
-    else if (!text) Engine::Log::Error("[Balance] The shipped balance cannot be deciphered with this build's key");
-    else if (!Data::FromJson(*text, *shipped, error)) Engine::Log::Error("[Balance] The shipped balance is not a balance tree: " + error);
-    balanceData = std::move(shipped);
-
     build = director && director->build ? director->build : world().FindObjectOfType<Build>(true);
+    balanceData = ReadShipped();
     Platform::CloudApp* cloud = Platform::CloudApp::Default();
     db = Platform::DatabaseReference(cloud ? cloud->database : nullptr, "");
     if (!build) {
@@ -51,6 +46,27 @@ void Balance::Create() {
     });
 }
 
+std::shared_ptr<Data::BalanceData> Balance::ReadShipped() {
+    auto shipped = std::make_shared<Data::BalanceData>();
+    std::string error;
+    std::optional<Crypto> cipher = build ? Crypto::FromBuild(*build, error) : std::nullopt;
+    if (!cipher) {
+        Engine::Log::Error("[Balance] The shipped balance cannot be deciphered: " +
+                           (build ? error : std::string("there are no build settings")));
+        return shipped;
+    }
+    crypto = *cipher;
+    std::optional<std::string> asset = world().resources().LoadText(balanceAsset);
+    std::optional<std::string> text;
+    if (!asset) Engine::Log::Error("[Balance] No shipped balance asset \"" + balanceAsset + "\"");
+    else if (asset->size() > kMaxBytes) Engine::Log::Error("[Balance] The shipped balance is refused: " + TooLarge(asset->size()));
+    else if (!(text = crypto.AESDecryption(*asset)))
+        Engine::Log::Error("[Balance] The shipped balance cannot be deciphered with this build's key");
+    else if (!Data::FromJson(*text, *shipped, error))
+        Engine::Log::Error("[Balance] The shipped balance is not a balance tree: " + error);
+    return shipped;
+}
+
 void Balance::OnDestroy() {
     *alive_ = false;
     // At shutdown the services may go before the world; only a database still installed is told.
@@ -64,6 +80,11 @@ std::string Balance::RemotePath() const { return Engine::Format("balance/{0}", b
 void Balance::ApplyRemote(const Platform::DataSnapshot& snapshot) {
     const std::string& raw = snapshot.GetRawJsonValue();
     if (!snapshot.Exists() || raw.empty() || raw == "null") return;
+    if (raw.size() > kMaxBytes) {
+        Engine::Log::Error("[Balance] The online balance \"" + RemotePath() + "\" is refused: " + TooLarge(raw.size()) +
+                           "; the balance in force stays");
+        return;
+    }
     auto tree = std::make_shared<Data::BalanceData>();
     std::string error;
     if (!Data::FromJson(raw, *tree, error)) {

@@ -10,6 +10,7 @@
 
 #include "framework/director.h"
 #include "game/data/balance_data.h"
+#include "game/progress/crypto.h"
 #include "platform/cloud/database.h"
 
 class Build;
@@ -19,12 +20,16 @@ namespace Velorin {
 class Balance : public Framework::Director::Notified {
 public:
     static constexpr const char* kShippedAsset = "balance/balance.txt";
+    // Far more than any balance, shipped or online; a larger copy is refused unparsed.
+    static constexpr size_t kMaxBytes = 4 << 20;
     // Resource path of the shipped text asset.
     std::string balanceAsset = kShippedAsset;
     // The tree in force; never changed in place, only replaced.
     std::shared_ptr<const Data::BalanceData> balanceData = std::make_shared<Data::BalanceData>();
     std::vector<Data::OfferData> offersData;  // the debug tools' copy
     Build* build = nullptr;
+    // The cipher of the shipped copy, from the build's settings.
+    Crypto crypto;
     Platform::DatabaseReference db;
 
     // Readers that keep the pointer keep their tree; a later copy does not change it.
@@ -59,6 +64,8 @@ protected:
 
 private:
     void Create();
+    // The shipped copy, or an empty tree (with an error line) when it cannot be read.
+    std::shared_ptr<Data::BalanceData> ReadShipped();
 
     bool created_ = false;
     int32_t downloadsCount_ = 0;

@@ -2,8 +2,9 @@
 // A record kept in one enciphered file of the persistent data folder. The cache owns the record; Get hands
 // out the same object and callers change it in place; nothing is saved unless Save is called.
 //
-// Load: a missing file leaves the cache as it is; an empty file empties it; a file that cannot be
-// deciphered or read as a T is moved aside (with an error line) and the cache starts empty.
+// Load: a missing file leaves the cache as it is; an empty file empties it; a damaged file is moved aside
+// and one that cannot be read is left alone (cache_file.h), both with an error line, and the cache starts
+// empty.
 #include <memory>
 #include <string>
 
@@ -17,7 +18,7 @@ class Cache : public CacheFile {
 public:
     std::shared_ptr<T> profile;
 
-    explicit Cache(std::string filename) : CacheFile(std::move(filename)) { Load(); }
+    Cache(std::string filename, Crypto crypto) : CacheFile(std::move(filename), std::move(crypto)) { Load(); }
 
     bool IsEmpty() const { return profile == nullptr; }
     std::shared_ptr<T> Get() const { return profile; }
@@ -29,37 +30,32 @@ public:
 
     // True when the file existed, was not empty and was read.
     bool Load() {
-        std::string text;
-        switch (ReadText(text)) {
-            case ReadResult::Missing: return false;
-            case ReadResult::Empty: profile = nullptr; return false;
-            case ReadResult::Unreadable: return Damaged("the file cannot be opened");
-            case ReadResult::Read: break;
+        std::string json;
+        switch (ReadJson(json)) {
+            case Found::Nothing: return false;
+            case Found::Empty:
+            case Found::Failed: profile = nullptr; return false;
+            case Found::Json: break;
         }
-        auto json = ReadableJson(text);
-        if (!json) return Damaged("neither JSON nor enciphered with this build's key");
         auto fresh = std::make_shared<T>();
         std::string error;
-        if (!FromJson(*json, *fresh, error)) return Damaged(error);
+        if (!FromJson(json, *fresh, error)) {
+            Damaged("it does not read as a record: " + error);
+            profile = nullptr;
+            return false;
+        }
         profile = std::move(fresh);
         return true;
     }
 
     // Writes the cached object; an empty cache writes nothing. False when the file could not be replaced
-    // (the old file and the object in memory stay as they were).
+    // or saves are refused (the old file and the object in memory stay as they were).
     bool Save() const { return profile && WriteText(ToJson(*profile)); }
 
-    // Deletes the file and empties the cache.
+    // Deletes the file (unless it could not be read) and empties the cache.
     void Clear() {
         Delete();
         profile = nullptr;
-    }
-
-private:
-    bool Damaged(std::string_view reason) {
-        MoveAside(reason);
-        profile = nullptr;
-        return false;
     }
 };
 

@@ -1,28 +1,32 @@
 #include "game/progress/cache_file.h"
 
 #include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
+#include "engine/file_read.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "framework/json_serializing.h"
-#include "game/progress/crypto.h"
 
 namespace Velorin {
 namespace {
 
 using Engine::Quoted;
 
-// Writes all of text to path and flushes it to the disk; false with errno set on any failure.
-bool WriteDurably(const std::string& path, std::string_view text) {
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
+// A temporary file older than this belongs to a save that died (a save takes milliseconds); removing it
+// can at worst fail a save still in flight, which then reports and keeps the old file.
+constexpr auto kStaleTemporary = std::chrono::minutes(10);
+
+// Writes all of text to the open file and flushes it to the disk; closes it; false with errno set on
+// any failure.
+bool WriteDurably(int fd, std::string_view text) {
     const char* at = text.data();
     size_t left = text.size();
     while (left > 0) {
@@ -46,46 +50,93 @@ bool WriteDurably(const std::string& path, std::string_view text) {
     return ::close(fd) == 0;
 }
 
+// Renames without replacing anything at the target; false with errno EEXIST when something is there.
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without the flag: a hard link fails on an existing target just the same.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+// Text that begins like a JSON object or list cannot be Base64, so it was meant as JSON.
+bool BeginsLikeJson(std::string_view text) {
+    size_t at = text.find_first_not_of(" \t\r\n");
+    return at != std::string_view::npos && (text[at] == '{' || text[at] == '[');
+}
+
 }  // namespace
 
-CacheFile::CacheFile(std::string filename)
+CacheFile::CacheFile(std::string filename, Crypto cipher)
     : Filename(std::move(filename)),
       DirectoryPath(Engine::PersistentDataPath().string()),
-      Filepath((std::filesystem::path(DirectoryPath) / Filename).string()) {}
+      Filepath((std::filesystem::path(DirectoryPath) / Filename).string()),
+      crypto(std::move(cipher)) {}
 
 bool CacheFile::IsJson(std::string_view content) { return Framework::JsonSerializing::IsJson(content); }
 
-std::optional<std::string> CacheFile::ReadableJson(std::string_view fileText) {
-    if (IsJson(fileText)) return std::string(fileText);
-    if (auto text = Crypto::AESDecryption_Unicode(fileText); text && IsJson(*text)) return text;
-    if (auto text = Crypto::AESDecryption(fileText); text && IsJson(*text)) return text;
+std::optional<std::string> CacheFile::ReadableJson(std::string_view fileText, const Crypto& crypto, std::string& why) {
+    std::string plainError, decipheredError;
+    if (Framework::JsonSerializing::IsJson(fileText, &plainError)) return std::string(fileText);
+    auto unicode = crypto.AESDecryption_Unicode(fileText);
+    if (unicode && Framework::JsonSerializing::IsJson(*unicode, &decipheredError)) return unicode;
+    auto ascii = crypto.AESDecryption(fileText);
+    if (ascii && Framework::JsonSerializing::IsJson(*ascii, unicode ? nullptr : &decipheredError)) return ascii;
+    if (ascii) why = "its deciphered text is not JSON: " + decipheredError;
+    else if (BeginsLikeJson(fileText)) why = "it is not JSON: " + plainError;
+    else if (!crypto.IsConfigured()) why = "it is not JSON and there are no crypto settings to decipher it";
+    else why = "it is neither JSON nor enciphered with this build's key";
     return std::nullopt;
 }
 
-CacheFile::ReadResult CacheFile::ReadText(std::string& text) const {
-    std::error_code ec;
-    auto status = std::filesystem::status(Filepath, ec);
-    if (!std::filesystem::exists(status)) return ReadResult::Missing;
-    if (!std::filesystem::is_regular_file(status)) return ReadResult::Unreadable;
-    std::ifstream in(Filepath, std::ios::binary);
-    if (!in) return ReadResult::Unreadable;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) return ReadResult::Unreadable;
-    return text.empty() ? ReadResult::Empty : ReadResult::Read;
+std::string CacheFile::AsidePath(int number) const {
+    return Filepath + ".damaged" + (number <= 1 ? std::string() : "-" + std::to_string(number));
+}
+
+CacheFile::Found CacheFile::ReadJson(std::string& json) {
+    SweepTemporaries();
+    Engine::FileRead file = Engine::ReadFile(Filepath, kMaxFileBytes);
+    switch (file.status) {
+        case Engine::FileRead::Status::Missing: return Found::Nothing;
+        case Engine::FileRead::Status::Unreadable: Unreadable(file.reason); return Found::Failed;
+        case Engine::FileRead::Status::TooLarge: Damaged(file.reason + ", far more than any profile"); return Found::Failed;
+        case Engine::FileRead::Status::Read: break;
+    }
+    savesRefused_ = false;
+    if (file.text.empty()) return Found::Empty;
+    std::string why;
+    auto readable = ReadableJson(file.text, crypto, why);
+    if (!readable) {
+        // Without this game's key nothing enciphered can be told from damage.
+        if (!crypto.IsConfigured()) Unreadable(why);
+        else Damaged(why);
+        return Found::Failed;
+    }
+    json = std::move(*readable);
+    return Found::Json;
 }
 
 bool CacheFile::WriteText(std::string_view json) const {
-    auto sealed = Crypto::AESEncryption_Unicode(json);
+    if (savesRefused_) {
+        Engine::Log::Error("[Cache] Not saving " + Quoted(Filepath) +
+                           ": the file there could not be read, and a save would replace it");
+        return false;
+    }
+    auto sealed = crypto.AESEncryption_Unicode(json);
     if (!sealed) {
         Engine::Log::Error("[Cache] Cannot encipher " + Quoted(Filepath) + ": the crypto settings are missing");
         return false;
     }
     std::error_code ec;
     std::filesystem::create_directories(DirectoryPath, ec);
-    std::string temp = Filepath + ".tmp";
-    if (!WriteDurably(temp, *sealed)) {
-        Engine::Log::Error("[Cache] Cannot write " + Quoted(temp) + ": " + std::strerror(errno));
-        std::filesystem::remove(temp, ec);
+    // A name of this save's own, made exclusively: saves running at once never write into one file.
+    std::string temp = Filepath + ".tmp.XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0 || !WriteDurably(fd, *sealed)) {
+        Engine::Log::Error("[Cache] Cannot write " + Quoted(fd < 0 ? Filepath + ".tmp" : temp) + ": " +
+                           std::strerror(errno));
+        if (fd >= 0) std::filesystem::remove(temp, ec);
         return false;
     }
     std::filesystem::rename(temp, Filepath, ec);
@@ -97,17 +148,48 @@ bool CacheFile::WriteText(std::string_view json) const {
     return true;
 }
 
-void CacheFile::MoveAside(std::string_view reason) const {
-    std::error_code ec;
-    std::filesystem::rename(Filepath, AsidePath(), ec);
-    std::string where = ec ? "it could not be moved aside: " + ec.message() : "moved aside to " + Quoted(AsidePath());
-    Engine::Log::Error("[Cache] " + Quoted(Filepath) + " cannot be read (" + std::string(reason) + "); " + where);
+void CacheFile::Unreadable(std::string_view reason) {
+    savesRefused_ = true;
+    Engine::Log::Error("[Cache] " + Quoted(Filepath) + " cannot be read (" + std::string(reason) +
+                       "); it is left where it is and not saved over while the game runs");
+}
+
+void CacheFile::Damaged(std::string_view reason) {
+    std::string aside;
+    for (int number = 1; number <= 1000 && aside.empty(); ++number)
+        if (RenameNoReplace(Filepath, AsidePath(number))) aside = AsidePath(number);
+        else if (errno != EEXIST) break;
+    std::string head = "[Cache] " + Quoted(Filepath) + " is damaged (" + std::string(reason) + "); ";
+    if (!aside.empty()) {
+        Engine::Log::Error(head + "moved aside to " + Quoted(aside));
+        return;
+    }
+    savesRefused_ = true;
+    Engine::Log::Error(head + "it could not be moved aside (" + std::strerror(errno) +
+                       "), so it is not saved over while the game runs");
 }
 
 void CacheFile::Delete() const {
+    if (savesRefused_) {
+        Engine::Log::Error("[Cache] Not deleting " + Quoted(Filepath) + ": it could not be read, so it is kept");
+        return;
+    }
     std::error_code ec;
     std::filesystem::remove(Filepath, ec);
     if (ec) Engine::Log::Error("[Cache] Cannot delete " + Quoted(Filepath) + ": " + ec.message());
+}
+
+void CacheFile::SweepTemporaries() const {
+    std::error_code ec;
+    const std::string prefix = Filename + ".tmp";
+    auto now = std::filesystem::file_time_type::clock::now();
+    for (auto it = std::filesystem::directory_iterator(DirectoryPath, ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        std::error_code entry;
+        if (it->path().filename().string().rfind(prefix, 0) != 0 || !it->is_regular_file(entry)) continue;
+        auto written = it->last_write_time(entry);
+        if (!entry && now - written > kStaleTemporary) std::filesystem::remove(it->path(), entry);
+    }
 }
 
 }  // namespace Velorin

@@ -5,22 +5,10 @@
 #include <memory>
 #include <optional>
 
-#include "framework/json_serializing.h"
+#include "framework/build.h"
 
 namespace Velorin {
 namespace {
-
-struct CryptoSettings {
-    std::optional<std::string> key, iv;
-};
-struct BuildSettings {
-    std::optional<CryptoSettings> crypto;
-};
-void Map(Framework::JsonMapper& m, CryptoSettings& s) {
-    m.Field("key", s.key);
-    m.Field("iv", s.iv);
-}
-void Map(Framework::JsonMapper& m, BuildSettings& s) { m.Field("crypto", s.crypto); }
 
 bool IsAscii(std::string_view s) {
     for (char c : s)
@@ -105,12 +93,12 @@ struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
 };
 
-std::optional<std::string> Cipher(std::string_view input, bool encrypt) {
-    if (!Crypto::IsConfigured() || input.size() > (1u << 30)) return std::nullopt;
+std::optional<std::string> Cipher(const Crypto& crypto, std::string_view input, bool encrypt) {
+    if (!crypto.IsConfigured() || input.size() > (1u << 30)) return std::nullopt;
     std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> ctx(EVP_CIPHER_CTX_new());
     if (!ctx) return std::nullopt;
-    auto* k = reinterpret_cast<const unsigned char*>(Crypto::key.data());
-    auto* v = reinterpret_cast<const unsigned char*>(Crypto::iv.data());
+    auto* k = reinterpret_cast<const unsigned char*>(crypto.key.data());
+    auto* v = reinterpret_cast<const unsigned char*>(crypto.iv.data());
     if (EVP_CipherInit_ex(ctx.get(), EVP_aes_256_cbc(), nullptr, k, v, encrypt ? 1 : 0) != 1) return std::nullopt;
     std::string out(input.size() + 16, '\0');
     int written = 0, tail = 0;
@@ -123,64 +111,60 @@ std::optional<std::string> Cipher(std::string_view input, bool encrypt) {
     return out;
 }
 
-std::optional<std::string> Encipher(std::string_view bytes) {
-    auto sealed = Cipher(bytes, true);
+std::optional<std::string> Encipher(const Crypto& crypto, std::string_view bytes) {
+    auto sealed = Cipher(crypto, bytes, true);
     if (!sealed) return std::nullopt;
     return Base64Encode(*sealed);
 }
 
-std::optional<std::string> Decipher(std::string_view base64) {
-    auto bytes = Base64Decode(base64);
-    if (!bytes) return std::nullopt;
-    return Cipher(*bytes, false);
-}
-
 }  // namespace
 
-bool Crypto::Configure(std::string_view newKey, std::string_view newIv, std::string& error) {
-    if (newKey.size() != 32 || !IsAscii(newKey)) {
-        error = "the crypto key must be 32 ASCII characters (it has " + std::to_string(newKey.size()) + " bytes)";
-        return false;
+std::optional<Crypto> Crypto::Make(std::string_view key, std::string_view iv, std::string& error) {
+    if (key.size() != 32 || !IsAscii(key)) {
+        error = "the crypto key must be 32 ASCII characters (it has " + std::to_string(key.size()) + " bytes)";
+        return std::nullopt;
     }
-    if (newIv.size() != 16 || !IsAscii(newIv)) {
-        error = "the crypto iv must be 16 ASCII characters (it has " + std::to_string(newIv.size()) + " bytes)";
-        return false;
+    if (iv.size() != 16 || !IsAscii(iv)) {
+        error = "the crypto iv must be 16 ASCII characters (it has " + std::to_string(iv.size()) + " bytes)";
+        return std::nullopt;
     }
-    key = newKey;
-    iv = newIv;
-    return true;
+    return Crypto{std::string(key), std::string(iv)};
 }
 
-bool Crypto::LoadSettings(std::string_view buildSettingsText, std::string& error) {
-    BuildSettings settings;
-    std::string why;
-    if (!Framework::JsonSerializing::FromJson(buildSettingsText, settings, why)) {
-        error = "the crypto settings cannot be read: " + why;
-        return false;
-    }
-    if (!settings.crypto || !settings.crypto->key || !settings.crypto->iv) {
+std::optional<Crypto> Crypto::FromBuild(const Build& build, std::string& error) {
+    if (build.cryptoKey.empty() || build.cryptoIv.empty()) {
         error = "\"crypto\" with a \"key\" and an \"iv\" is missing";
-        return false;
+        return std::nullopt;
     }
-    return Configure(*settings.crypto->key, *settings.crypto->iv, error);
+    return Make(build.cryptoKey, build.cryptoIv, error);
 }
 
-std::optional<std::string> Crypto::AESEncryption_Unicode(std::string_view inputData) { return Encipher(inputData); }
+std::optional<std::string> Crypto::AESEncryption_Unicode(std::string_view inputData) const {
+    return Encipher(*this, inputData);
+}
 
-std::optional<std::string> Crypto::AESDecryption_Unicode(std::string_view inputData) {
+std::optional<std::string> Crypto::AESDecryption_Unicode(std::string_view inputData) const {
     auto text = Decipher(inputData);
     if (!text || !IsUtf8(*text)) return std::nullopt;
     return text;
 }
 
-std::optional<std::string> Crypto::AESEncryption(std::string_view inputData) { return Encipher(ToAscii(inputData)); }
+std::optional<std::string> Crypto::AESEncryption(std::string_view inputData) const {
+    return Encipher(*this, ToAscii(inputData));
+}
 
-std::optional<std::string> Crypto::AESDecryption(std::string_view inputData) {
+std::optional<std::string> Crypto::AESDecryption(std::string_view inputData) const {
     auto bytes = Decipher(inputData);
     if (!bytes) return std::nullopt;
     for (char& c : *bytes)
         if (static_cast<unsigned char>(c) >= 0x80) c = '?';
     return bytes;
+}
+
+std::optional<std::string> Crypto::Decipher(std::string_view inputData) const {
+    auto bytes = Base64Decode(inputData);
+    if (!bytes) return std::nullopt;
+    return Cipher(*this, *bytes, false);
 }
 
 }  // namespace Velorin

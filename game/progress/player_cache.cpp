@@ -4,7 +4,8 @@ namespace Velorin {
 
 template class Cache<PlayerProfile>;
 
-PlayerCache::PlayerCache(const std::string& playerId) : Cache<PlayerProfile>("Player_" + playerId) {
+PlayerCache::PlayerCache(const std::string& playerId, Crypto crypto)
+    : Cache<PlayerProfile>("Player_" + playerId, std::move(crypto)) {
     if (IsEmpty()) CreateDefault();
 }
 

@@ -11,7 +11,7 @@ extern template class Cache<PlayerProfile>;
 
 class PlayerCache : public Cache<PlayerProfile> {
 public:
-    explicit PlayerCache(const std::string& playerId);
+    PlayerCache(const std::string& playerId, Crypto crypto);
 };
 
 }  // namespace Velorin

@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/json_parse.h"
+
 namespace Platform {
 namespace {
 
@@ -161,7 +163,7 @@ void EmbeddedDatabase::UpdateChildren(const std::string& path, const std::map<st
         std::string full = NormalizePath(path + "/" + relative);
         if (!IsValidPath(full)) return reply(Answer<Unit>::Fault("Invalid path: " + full));
         if (auto f = state_->FailureFor(Split(full))) return reply(FailureAnswer<Unit>(*f, full));
-        json v = json::parse(text, nullptr, false);
+        json v = Engine::ParseJson(text);
         if (v.is_discarded()) return reply(Answer<Unit>::Fault("Invalid JSON for " + full));
         writes.emplace_back(Split(full), std::move(v));
     }
@@ -194,7 +196,7 @@ void EmbeddedDatabase::RunTransaction(const std::string& path,
     if (auto f = state_->FailureFor(keys)) return reply(FailureAnswer<DataSnapshot>(*f, path));
     std::optional<std::string> next = update(state_->Snapshot(keys).GetRawJsonValue());
     if (!next) return reply(Answer<DataSnapshot>::Cancel());
-    if (json::parse(*next, nullptr, false).is_discarded())
+    if (!Engine::IsValidJson(*next))
         return reply(Answer<DataSnapshot>::Fault("Invalid JSON for " + path));
     SetValue(path, *next, {});
     reply(Answer<DataSnapshot>::Ok(state_->Snapshot(keys)));

@@ -138,10 +138,9 @@ TEST(BalanceDataTest, AWrongTypeDeepInTheTreeNamesItsPlace) {
 }
 
 TEST(BalanceDataTest, TheShippedAssetIsTheSourceEnciphered) {
-    Testing::UseBuildKey();
     std::string asset = Testing::ReadAll(VELORIN_SHIPPED_BALANCE);
     ASSERT_FALSE(asset.empty());
-    auto text = Velorin::Crypto::AESDecryption(asset);
+    auto text = Testing::BuildCrypto().AESDecryption(asset);
     ASSERT_TRUE(text);
     EXPECT_EQ(*text, Testing::ReadAll(VELORIN_SOURCE_DIR "/assets/balance/balance.json"));
 }

@@ -21,13 +21,19 @@ const char* const kShipped = R"({"lvlUp": {"d": 100, "c": 1.5, "r": 3}, "lifes":
 class BalanceTest : public ::testing::Test {
 protected:
     BalanceTest() {
-        Testing::UseTestKey();
         cloud.database = &database;
         cloud.auth = &auth;
         cloud.remoteConfig = &remoteConfig;
         Platform::CloudApp::SetDefault(&cloud);
-        world.CreateObject("Build")->AddComponent<Build>()->balanceIndex = 7;
-        world.resources().RegisterText(Balance::kShippedAsset, *Velorin::Crypto::AESEncryption(kShipped));
+        AddBuild(world, crypto);
+        world.resources().RegisterText(Balance::kShippedAsset, *crypto.AESEncryption(kShipped));
+    }
+    // The build settings of a game, with its cipher.
+    static void AddBuild(Engine::World& game, const Velorin::Crypto& cipher) {
+        auto* build = game.CreateObject("Build")->AddComponent<Build>();
+        build->balanceIndex = 7;
+        build->cryptoKey = cipher.key;
+        build->cryptoIv = cipher.iv;
     }
     ~BalanceTest() override { Platform::CloudApp::SetDefault(nullptr); }
 
@@ -42,6 +48,7 @@ protected:
         world.Step(1.0 / 60);
     }
 
+    Velorin::Crypto crypto = Testing::TestCrypto();
     Engine::World world;
     Platform::EmbeddedDatabase database{world.mainThread()};
     Platform::EmbeddedAuth auth{world.mainThread()};
@@ -110,20 +117,55 @@ TEST_F(BalanceTest, AShippedAssetThatCannotBeReadLeavesAnEmptyTree) {
     struct Case {
         std::optional<std::string> asset;
         const char* error;
+        bool withBuild = true;
     } cases[] = {
         {std::nullopt, "[Balance] No shipped balance asset \"balance/balance.txt\""},
         {"bm90IGVuY2lwaGVyZWQ=", "[Balance] The shipped balance cannot be deciphered with this build's key"},
-        {*Velorin::Crypto::AESEncryption(R"({"lvlUp": 5})"), "[Balance] The shipped balance is not a balance tree"},
+        {*crypto.AESEncryption(R"({"lvlUp": 5})"), "[Balance] The shipped balance is not a balance tree"},
+        {*crypto.AESEncryption(R"({"lvlUp": {"c": 1e400}})"),
+         "[Balance] The shipped balance is not a balance tree: not valid JSON: number overflow parsing '1e400' at line 1, "
+         "column 21 (byte offset 20)"},
+        {*crypto.AESEncryption(std::string(1000, '[')), "not valid JSON: nested deeper than 64 levels"},
+        {std::string(Balance::kMaxBytes + 1, 'A'),
+         "[Balance] The shipped balance is refused: it is 4194305 bytes, more than any balance (4194304)"},
+        {*crypto.AESEncryption(kShipped), "[Balance] The shipped balance cannot be deciphered: there are no build settings",
+         false},
     };
     for (const Case& c : cases) {
         Engine::World other;
+        if (c.withBuild) AddBuild(other, crypto);
         if (c.asset) other.resources().RegisterText(Balance::kShippedAsset, *c.asset);
         Engine::LogCapture log;
         auto* balance = other.CreateObject("Balance")->AddComponent<Balance>();
-        EXPECT_TRUE(log.ContainsError(c.error)) << c.error;
+        EXPECT_TRUE(log.ContainsError(c.error)) << c.error << "\n" << Engine::Join(log.Texts(), "\n");
         EXPECT_FALSE(balance->GetData()->levelUp);
         EXPECT_EQ(balance->GetLevel(1000), 1);
     }
+}
+
+TEST_F(BalanceTest, AnOnlineCopyFarLargerThanAnyBalanceIsRefused) {
+    Balance* balance = Create();
+    auto before = balance->GetData();
+    Engine::LogCapture log;
+    Publish(R"({"pad": ")" + std::string(Balance::kMaxBytes, 'x') + R"("})");
+    EXPECT_TRUE(log.ContainsError("[Balance] The online balance \"balance/7\" is refused: it is 4194314 bytes, more "
+                                  "than any balance (4194304); the balance in force stays"))
+        << Engine::Join(log.Texts(), "\n").substr(0, 500);
+    EXPECT_EQ(balance->GetData(), before);
+}
+
+// Each game deciphers its shipped copy with its own build's key.
+TEST_F(BalanceTest, GamesWithDifferentKeysRunInOneProcess) {
+    Velorin::Crypto otherKey = Testing::BuildCrypto();
+    Engine::World other;
+    AddBuild(other, otherKey);
+    other.resources().RegisterText(Balance::kShippedAsset, *otherKey.AESEncryption(R"({"lifes": {"m": 8}})"));
+    auto* theirs = other.CreateObject("Balance")->AddComponent<Balance>();
+    Balance* ours = Create();
+    EXPECT_EQ(theirs->GetData()->lifes->max, 8);
+    EXPECT_EQ(ours->GetData()->lifes->max, 5);
+    EXPECT_EQ(theirs->crypto.key, otherKey.key);
+    EXPECT_EQ(ours->crypto.key, crypto.key);
 }
 
 TEST_F(BalanceTest, DebugToolsLogLevelsAndExposeTheOffers) {

@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "engine/paths.h"
-#include "game/progress/crypto.h"
+#include "framework/build.h"
 
 namespace Testing {
 
@@ -23,14 +23,15 @@ TempDataDir::~TempDataDir() {
     std::filesystem::remove_all(path_);
 }
 
-void UseTestKey() {
-    std::string error;
-    ASSERT_TRUE(Velorin::Crypto::Configure("0123456789abcdefghijklmnopqrstuv", "ABCDEFGHIJKLMNOP", error)) << error;
-}
+Velorin::Crypto TestCrypto() { return {"0123456789abcdefghijklmnopqrstuv", "ABCDEFGHIJKLMNOP"}; }
 
-void UseBuildKey() {
+Velorin::Crypto BuildCrypto() {
+    Build build;
     std::string error;
-    ASSERT_TRUE(Velorin::Crypto::LoadSettings(ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error)) << error;
+    EXPECT_TRUE(build.LoadSettings(ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error)) << error;
+    auto crypto = Velorin::Crypto::FromBuild(build, error);
+    EXPECT_TRUE(crypto) << error;
+    return crypto.value_or(Velorin::Crypto{});
 }
 
 std::string ReadAll(const std::filesystem::path& path) {

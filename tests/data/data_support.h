@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/progress/crypto.h"
+
 namespace Testing {
 
 // A fresh folder under the temporary directory, made the persistent data folder while alive.
@@ -16,10 +18,10 @@ private:
     std::filesystem::path path_;
 };
 
-// Sets the cipher to a key and iv of the tests' own.
-void UseTestKey();
-// Sets the cipher to the key and iv of config/build.json.
-void UseBuildKey();
+// A cipher with a key and iv of the tests' own.
+Velorin::Crypto TestCrypto();
+// The cipher of config/build.json.
+Velorin::Crypto BuildCrypto();
 
 std::string ReadAll(const std::filesystem::path& path);
 void WriteAll(const std::filesystem::path& path, const std::string& text);

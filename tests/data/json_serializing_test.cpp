@@ -113,7 +113,7 @@ TEST(JsonSerializingTest, ALoneSurrogateIsWrittenAsTheReplacementCharacter) {
 
 TEST(JsonSerializingTest, AMemberOfTheWrongKindFailsTheReadWithItsPath) {
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {R"({"flag": 1})", R"("flag" is not true or false)"},
@@ -129,7 +129,10 @@ TEST(JsonSerializingTest, AMemberOfTheWrongKindFailsTheReadWithItsPath) {
         {R"({"list": [{"n": 1}, 3]})", R"("list[1]" is not an object)"},
         {R"({"byName": {"m1": {"n": "x"}}})", R"("byName.m1.n" is not a 32-bit whole number)"},
         {R"([1, 2])", "not a JSON object"},
-        {R"({"flag": )", "not valid JSON"},
+        {R"({"flag": )", "not valid JSON: syntax error while parsing value - unexpected end of input; expected '[', "
+                         "'{', or a literal at line 1, column 10 (byte offset 9)"},
+        {R"({"ratio": 1e400})", "not valid JSON: number overflow parsing '1e400' at line 1, column 15 (byte offset 14)"},
+        {"{\"inner\":" + std::string(200, '[') + "}", "not valid JSON: nested deeper than 64 levels at line 1, column 73 (byte offset 72)"},
     };
     for (const Case& c : cases) {
         Record r;

@@ -1,6 +1,8 @@
 // velorin-tool, driven as its operators run it.
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "data_support.h"
 #include "run_program.h"
 
@@ -13,14 +15,32 @@ Testing::ProgramResult Tool(std::vector<std::string> args, const std::optional<s
     return RunProgram(VELORIN_TOOL, args, input);
 }
 
-TEST(ToolTest, EncipherAndDecipherAreInverse) {
-    const std::string text = "{\"n\":\"Zo\xC3\xAB\",\"b\":\"\\u0001\"}";
-    auto sealed = Tool({"encipher"}, text);
-    ASSERT_EQ(sealed.exitCode, 0) << sealed.output;
-    auto plain = Tool({"decipher"}, sealed.output);
-    ASSERT_EQ(plain.exitCode, 0) << plain.output;
-    EXPECT_EQ(plain.output, text);
-    auto ascii = Tool({"encipher", "--ascii"}, text);
+TEST(ToolTest, DecipherGivesBackExactlyTheBytesThatWereEnciphered) {
+    std::mt19937 random(11);
+    auto randomBytes = [&](size_t n) {
+        std::string bytes(n, '\0');
+        for (char& c : bytes) c = static_cast<char>(random());
+        return bytes;
+    };
+    const std::string inputs[] = {
+        "{\"n\":\"Zo\xC3\xAB\",\"b\":\"\\u0001\"}",
+        "plain text, not JSON: na\xC3\xAFve caf\xC3\xA9",
+        std::string("nul\0bytes\0", 11),
+        "Ren\xE9 \xFF\xFE invalid UTF-8",
+        "",
+        randomBytes(1),
+        randomBytes(333),
+        randomBytes(4096),
+    };
+    for (const std::string& input : inputs) {
+        auto sealed = Tool({"encipher"}, input);
+        ASSERT_EQ(sealed.exitCode, 0) << sealed.output;
+        auto plain = Tool({"decipher"}, sealed.output);
+        EXPECT_EQ(plain.exitCode, 0);
+        EXPECT_EQ(plain.output, input) << "a round trip of " << input.size() << " bytes";
+    }
+    // The ASCII form of older builds reads through the same decipher.
+    auto ascii = Tool({"encipher", "--ascii"}, inputs[0]);
     EXPECT_EQ(Tool({"decipher"}, ascii.output).output, "{\"n\":\"Zo?\",\"b\":\"\\u0001\"}");
 }
 
@@ -52,7 +72,8 @@ TEST(ToolTest, LevelsOfTheShippedAndOfAGivenBalance) {
     } bad[] = {
         {R"({"lvlUp": {"d": "x"}})", "is not a balance tree: \"lvlUp.d\" is not a 32-bit whole number"},
         {R"({"lifes": {}})", "has no \"lvlUp\""},
-        {"garbage", "is neither JSON nor enciphered with this build's key"},
+        {"garbage", "it is neither JSON nor enciphered with this build's key"},
+        {R"({"lvlUp": {"d": 100, "c": 1e400}})", "it is not JSON: number overflow parsing '1e400' at line 1, column 31"},
     };
     for (const Case& c : bad) {
         Testing::WriteAll(dir.path() / "bad.json", c.text);
@@ -60,9 +81,46 @@ TEST(ToolTest, LevelsOfTheShippedAndOfAGivenBalance) {
         EXPECT_EQ(r.exitCode, 1) << c.text;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
-    auto missing = Tool({"levels", (dir.path() / "none.json").string()});
-    EXPECT_EQ(missing.exitCode, 1);
-    EXPECT_NE(missing.output.find("cannot read"), std::string::npos);
+}
+
+// Every file the tool is given either reads or gets one clear line and exit code 1: never an abort, never
+// a read of something far larger than its kind.
+TEST(ToolTest, FilesThatCannotBeReadAreReportedNotFatal) {
+    Testing::TempDataDir dir("tool_files");
+    auto sparse = [&](const char* name, uintmax_t size) {
+        Testing::WriteAll(dir.path() / name, "");
+        std::filesystem::resize_file(dir.path() / name, size);  // costs no disk
+        return (dir.path() / name).string();
+    };
+    std::string huge = sparse("huge", uintmax_t(1) << 33);
+    std::string bigProfile = sparse("Player_Big", (1 << 20) + 1);
+    Testing::WriteAll(dir.path() / "deep", std::string(100000, '[') + std::string(100000, ']'));
+    Testing::WriteAll(dir.path() / "deeper", std::string(1000000, '['));
+    std::filesystem::create_directories(dir.path() / "folder_data" / "Player_Main");
+    std::filesystem::create_directories(dir.path() / "folder_root" / "config" / "build.json");
+    const std::string folder = dir.path().string(), none = (dir.path() / "none").string();
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"levels", folder}, "cannot read \"" + folder + "\": it is a folder"},
+        {{"profile", folder}, "cannot read \"" + folder + "\": it is a folder"},
+        {{"profile", "/proc/self/mem"}, "cannot read \"/proc/self/mem\": it cannot be read: Input/output error"},
+        {{"levels", "/dev/zero"}, "cannot read \"/dev/zero\": it is not a regular file"},
+        {{"levels", none}, "cannot read \"" + none + "\": there is no such file"},
+        {{"levels", huge}, "cannot read \"" + huge + "\": it is larger than 4194304 bytes"},
+        {{"profile", bigProfile}, "cannot read \"" + bigProfile + "\": it is larger than 1048576 bytes"},
+        {{"profile", (dir.path() / "deep").string()}, "it is not JSON: nested deeper than 64 levels at line 1, column 65"},
+        {{"profile", (dir.path() / "deeper").string()}, "it is not JSON: nested deeper than 64 levels at line 1, column 65"},
+        {{"--data-dir", (dir.path() / "folder_data").string(), "profile"}, "/Player_Main\": it is a folder"},
+        {{"--root", (dir.path() / "folder_root").string(), "decipher"}, "/config/build.json\": it is a folder"},
+    };
+    for (const Case& c : cases) {
+        auto r = Tool(c.args, "");  // a later --root wins over the one Tool gives
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+        EXPECT_EQ(r.Lines().size(), 1u) << r.output;
+    }
 }
 
 TEST(ToolTest, ProfilePrettyPrintsThePlayersFile) {
@@ -79,6 +137,13 @@ TEST(ToolTest, ProfilePrettyPrintsThePlayersFile) {
     auto bad = Tool({"profile", (dir.path() / "other").string()});
     EXPECT_EQ(bad.exitCode, 1);
     EXPECT_NE(bad.output.find("is not a profile: \"musicOn\" is not true or false"), std::string::npos) << bad.output;
+
+    Testing::WriteAll(dir.path() / "overflow", *Testing::BuildCrypto().AESEncryption_Unicode(R"({"playerData":{"g":1e400}})"));
+    auto overflow = Tool({"profile", (dir.path() / "overflow").string()});
+    EXPECT_EQ(overflow.exitCode, 1);
+    EXPECT_NE(overflow.output.find("its deciphered text is not JSON: number overflow parsing '1e400' at line 1, column 24"),
+              std::string::npos)
+        << overflow.output;
 }
 
 TEST(ToolTest, BadCommandLinesAndSettingsAreReported) {

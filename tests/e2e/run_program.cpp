@@ -1,10 +1,11 @@
 #include "run_program.h"
 
+#include <poll.h>
 #include <sys/wait.h>
-#include <csignal>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +17,32 @@ std::filesystem::path TempDir(const std::string& name) {
     std::filesystem::create_directories(dir);
     return dir;
 }
+
+namespace {
+
+// Starts the program with its output (both streams) on the pipe out and, when in is open, its input on
+// the pipe in.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const int out[2], const int in[2]) {
+    pid_t pid = fork();
+    if (pid != 0) return pid;
+    if (in[0] >= 0) {
+        dup2(in[0], STDIN_FILENO);
+        close(in[0]);
+        close(in[1]);
+    }
+    dup2(out[1], STDOUT_FILENO);
+    dup2(out[1], STDERR_FILENO);
+    close(out[0]);
+    close(out[1]);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+}
+
+}  // namespace
 
 std::vector<std::string> ProgramResult::Lines() const {
     std::vector<std::string> lines;
@@ -31,24 +58,7 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     int inFds[2] = {-1, -1};
     if (pipe(pipeFds) != 0) return result;
     if (input && pipe(inFds) != 0) return result;
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (input) {
-            dup2(inFds[0], STDIN_FILENO);
-            close(inFds[0]);
-            close(inFds[1]);
-        }
-        dup2(pipeFds[1], STDOUT_FILENO);
-        dup2(pipeFds[1], STDERR_FILENO);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(program.c_str()));
-        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(program.c_str(), argv.data());
-        _exit(127);
-    }
+    pid_t pid = Spawn(program, args, pipeFds, inFds);
     close(pipeFds[1]);
     if (input) {
         // Inputs are small: they fit the pipe before the program has to drain its output.
@@ -72,6 +82,54 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
     waitpid(pid, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+BackgroundProgram::BackgroundProgram(const std::string& program, const std::vector<std::string>& args) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return;
+    int noInput[2] = {-1, -1};
+    pid_ = Spawn(program, args, pipeFds, noInput);
+    close(pipeFds[1]);
+    output_ = pipeFds[0];
+}
+
+BackgroundProgram::~BackgroundProgram() {
+    if (pid_ > 0) Stop();
+}
+
+void BackgroundProgram::Drain(int timeoutMs) {
+    pollfd p{output_, POLLIN, 0};
+    char buffer[4096];
+    while (output_ >= 0 && poll(&p, 1, timeoutMs) > 0) {
+        ssize_t n = read(output_, buffer, sizeof buffer);
+        if (n <= 0) {
+            close(output_);
+            output_ = -1;
+            return;
+        }
+        result_.output.append(buffer, static_cast<size_t>(n));
+        timeoutMs = 0;
+    }
+}
+
+bool BackgroundProgram::WaitForOutput(const std::string& fragment, double seconds) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (result_.output.find(fragment) == std::string::npos) {
+        if (output_ < 0 || std::chrono::steady_clock::now() > until) return false;
+        Drain(50);
+    }
+    return true;
+}
+
+ProgramResult BackgroundProgram::Stop() {
+    if (pid_ <= 0) return result_;
+    kill(pid_, SIGINT);
+    while (output_ >= 0) Drain(1000);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    result_.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result_;
 }
 
 }  // namespace Testing

@@ -19,6 +19,28 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
                          const std::optional<std::string>& input = std::nullopt,
                          std::optional<double> interruptAfter = std::nullopt);
 
+// A program running beside the test until Stop (or the end of the object) interrupts it with SIGINT.
+class BackgroundProgram {
+public:
+    BackgroundProgram(const std::string& program, const std::vector<std::string>& args);
+    ~BackgroundProgram();
+    BackgroundProgram(const BackgroundProgram&) = delete;
+    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
+
+    int pid() const { return pid_; }
+    // Waits up to the given seconds until the program has printed the fragment; false when it did not.
+    bool WaitForOutput(const std::string& fragment, double seconds);
+    // Interrupts the program and collects what it printed and its exit code.
+    ProgramResult Stop();
+
+private:
+    void Drain(int timeoutMs);
+
+    int pid_ = -1;
+    int output_ = -1;
+    ProgramResult result_;
+};
+
 // An empty folder of this name (and this process) under the system's temporary folder.
 std::filesystem::path TempDir(const std::string& name);
 

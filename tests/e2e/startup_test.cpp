@@ -79,14 +79,20 @@ TEST(StartupTest, BadBuildSettingsStopWithAClearMessage) {
     auto root = TempDir("badroot");
     std::filesystem::create_directories(root / "config");
     std::ofstream(root / "config" / "build.json") << "{ \"appVersion\": ";
-    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string()});
+    auto data = (root / "data").string();
+    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string(), "--data-dir", data});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("are unusable: not valid JSON"), std::string::npos) << r.output;
 
     std::filesystem::remove(root / "config" / "build.json");
-    r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string()});
+    r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string(), "--data-dir", data});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.output.find("[App] Cannot read the build settings"), std::string::npos) << r.output;
+
+    std::filesystem::create_directory(root / "config" / "build.json");
+    r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string(), "--data-dir", data});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("/config/build.json\": it is a folder"), std::string::npos) << r.output;
 }
 
 TEST(StartupTest, CommandLineErrorsAndHelp) {

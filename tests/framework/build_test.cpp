@@ -20,7 +20,8 @@ TEST(BuildTest, SettingsFileFillsTheFieldsAndBadFilesLeaveThemAlone) {
         const char* text;
         const char* reason;
     };
-    for (const Case& c : {Case{"{not json", "not valid JSON"}, Case{"[1,2]", "not a JSON object"},
+    for (const Case& c : {Case{"{not json", "not valid JSON: syntax error while parsing object key - invalid literal; last read: '{no'; "
+                                            "expected string literal at line 1, column 3 (byte offset 2)"}, Case{"[1,2]", "not a JSON object"},
                           Case{R"({"buildNumber":"many"})", "\"buildNumber\" has the wrong type"},
                           Case{R"({"configurations":{}})", "\"configurations\" is not a list"},
                           Case{R"({"configurations":[3]})", "a configuration is not an object"}}) {
