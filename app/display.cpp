@@ -10,10 +10,6 @@
 #include "engine/render/sdl_renderer.h"
 
 namespace App {
-namespace {
-constexpr Engine::ScreenSize kDefaultSize{540, 960};  // portrait, half of the reference resolution
-}
-
 Display::Display() = default;
 
 Display::~Display() {
@@ -28,15 +24,16 @@ Display::~Display() {
 
 bool Display::Open(const Options& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    const Engine::ScreenSize size{options.windowWidth, options.windowHeight};
     if (options.headless) {
         if (!options.screenshot.empty()) {
-            renderer_ = Engine::SdlRenderer::CreateSoftware(kDefaultSize);
+            renderer_ = Engine::SdlRenderer::CreateSoftware(size);
             if (!renderer_) {
                 error = std::string("cannot draw into a surface: ") + SDL_GetError();
                 return false;
             }
         } else {
-            renderer_ = std::make_unique<Engine::NullRenderer>(kDefaultSize);
+            renderer_ = std::make_unique<Engine::NullRenderer>(size);
         }
         audio_ = std::make_unique<Engine::NullAudioDevice>();
         return true;
@@ -46,8 +43,8 @@ bool Display::Open(const Options& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
-    window_ = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultSize.width,
-                               kDefaultSize.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !sdlRenderer_) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_root.h"
 #include "engine/paths.h"
 #include "framework/json_serializing.h"
 #include "game/data/balance_data.h"
@@ -19,10 +20,6 @@
 #include "game/progress/cache_file.h"
 #include "game/progress/crypto.h"
 #include "game/progress/levels.h"
-
-#ifndef VELORIN_DEFAULT_ROOT
-#define VELORIN_DEFAULT_ROOT "."
-#endif
 
 namespace {
 
@@ -35,7 +32,8 @@ const char* const kUsage =
     "  decipher               standard input deciphered to standard output (the ASCII form as fallback)\n"
     "  levels [BALANCE.json]  where levels 1 to 50 begin, for the shipped balance or the given one\n"
     "  profile [FILE]         a profile file deciphered and pretty-printed (default: the player's own)\n"
-    "  --root DIR             folder that holds config/build.json (default: the source folder)\n"
+    "  --root DIR             folder that holds config/build.json and assets/ (default: the installed\n"
+    "                         data folder, else the source folder)\n"
     "  --data-dir DIR         the player's data folder (default: $XDG_DATA_HOME/velorin)\n";
 
 int Fail(const std::string& message, int code = 1) {
@@ -73,8 +71,15 @@ int Decipher() {
     return 0;
 }
 
-int Levels(const std::optional<std::string>& file) {
-    std::string source = file ? *file : VELORIN_SHIPPED_BALANCE;
+// The balance the game ships: enciphered when installed, the readable source in a source tree.
+std::string ShippedBalance(const std::filesystem::path& root) {
+    std::filesystem::path sealed = root / "assets" / "balance" / "balance.txt";
+    std::error_code ec;
+    return (std::filesystem::exists(sealed, ec) ? sealed : root / "assets" / "balance" / "balance.json").string();
+}
+
+int Levels(const std::optional<std::string>& file, const std::filesystem::path& root) {
+    std::string source = file ? *file : ShippedBalance(root);
     auto text = ReadFile(source);
     if (!text) return Fail("cannot read \"" + source + "\"");
     // Either the readable source or the enciphered asset.
@@ -115,8 +120,7 @@ bool LoadCryptoSettings(const std::filesystem::path& root) {
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    std::filesystem::path root = VELORIN_DEFAULT_ROOT;
-    if (const char* env = std::getenv("VELORIN_ROOT"); env && *env) root = env;
+    std::string givenRoot;
     size_t at = 0;
     for (; at < args.size() && args[at].rfind("--", 0) == 0; ++at) {
         const std::string& option = args[at];
@@ -125,7 +129,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if ((option == "--root" || option == "--data-dir") && at + 1 < args.size()) {
-            if (option == "--root") root = args[++at];
+            if (option == "--root") givenRoot = args[++at];
             else Engine::SetPersistentDataPath(args[++at]);
             continue;
         }
@@ -145,10 +149,13 @@ int main(int argc, char** argv) {
     size_t maxArgs = command == "decipher" ? 0 : 1;
     if (rest.size() > maxArgs || (command == "encipher" && !rest.empty() && rest[0] != "--ascii"))
         return Fail("unexpected arguments for " + command + "\n" + kUsage, 2);
+    std::string error;
+    std::filesystem::path root = App::FindDataRoot(givenRoot, error);
+    if (root.empty()) return Fail(error, givenRoot.empty() ? 1 : 2);
     if (!LoadCryptoSettings(root)) return 1;
 
     if (command == "encipher") return Encipher(!rest.empty());
     if (command == "decipher") return Decipher();
-    if (command == "levels") return Levels(optionalFile());
+    if (command == "levels") return Levels(optionalFile(), root);
     return Profile(optionalFile());
 }

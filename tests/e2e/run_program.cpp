@@ -26,6 +26,11 @@ std::vector<std::string> ProgramResult::Lines() const {
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::optional<std::string>& input, std::optional<double> interruptAfter) {
+    return RunProgram(program, args, RunOptions{input, interruptAfter, {}, {}});
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
+    const std::optional<std::string>& input = options.input;
     ProgramResult result;
     int pipeFds[2];
     int inFds[2] = {-1, -1};
@@ -42,6 +47,11 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         dup2(pipeFds[1], STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        for (auto& [name, value] : options.environment) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -61,8 +71,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         }
         close(inFds[1]);
     }
-    if (interruptAfter) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(*interruptAfter));
+    if (options.interruptAfter) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(*options.interruptAfter));
         kill(pid, SIGINT);
     }
     char buffer[4096];

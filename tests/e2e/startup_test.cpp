@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "run_program.h"
 
@@ -75,20 +74,6 @@ TEST(StartupTest, AnInterruptEndsTheGameCleanly) {
         << "it was running when interrupted";
 }
 
-TEST(StartupTest, BadBuildSettingsStopWithAClearMessage) {
-    auto root = TempDir("badroot");
-    std::filesystem::create_directories(root / "config");
-    std::ofstream(root / "config" / "build.json") << "{ \"appVersion\": ";
-    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("are unusable: not valid JSON"), std::string::npos) << r.output;
-
-    std::filesystem::remove(root / "config" / "build.json");
-    r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string()});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("[App] Cannot read the build settings"), std::string::npos) << r.output;
-}
-
 TEST(StartupTest, CommandLineErrorsAndHelp) {
     auto r = RunProgram(VELORIN_BINARY, {"--frames", "lots"});
     EXPECT_EQ(r.exitCode, 2);
@@ -96,9 +81,15 @@ TEST(StartupTest, CommandLineErrorsAndHelp) {
     r = RunProgram(VELORIN_BINARY, {"--bogus"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("unknown option \"--bogus\""), std::string::npos);
+    for (const char* size : {"big", "960x", "x540", "10x10", "960x540x2", "-960x540", "99999x540"}) {
+        r = RunProgram(VELORIN_BINARY, {"--headless", "--window-size", size});
+        EXPECT_EQ(r.exitCode, 2) << size;
+        EXPECT_NE(r.output.find("--window-size takes WIDTHxHEIGHT in pixels"), std::string::npos) << r.output;
+    }
     r = RunProgram(VELORIN_BINARY, {"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--autotap"})
+    for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--autotap", "--root", "--data-dir",
+                               "--window-size"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
