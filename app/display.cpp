@@ -10,6 +10,25 @@
 #include "engine/render/sdl_renderer.h"
 
 namespace App {
+namespace {
+// Why the window SDL would open cannot be seen, or empty when it can. SDL falls back to drivers that draw
+// nowhere when there is no display; the game would then run unseen for ever. Asked for by name
+// (SDL_VIDEODRIVER), they are the user's choice.
+std::string UnseenWindowReason() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    if (name != "offscreen" && name != "dummy") return {};
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked && name == asked) return {};
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    std::string why = x11       ? "the display \"" + std::string(x11) + "\" cannot be reached"
+                      : wayland ? "the display \"" + std::string(wayland) + "\" cannot be reached"
+                                : "DISPLAY and WAYLAND_DISPLAY are unset";
+    return "no display to open a window on: " + why + ", so SDL could only draw off screen (try --headless)";
+}
+}  // namespace
+
 Display::Display() = default;
 
 Display::~Display() {
@@ -43,6 +62,10 @@ bool Display::Open(const Options& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
+    if (std::string unseen = UnseenWindowReason(); !unseen.empty()) {
+        error = unseen;
+        return false;
+    }
     window_ = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);

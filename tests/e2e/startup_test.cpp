@@ -93,4 +93,22 @@ TEST(StartupTest, CommandLineErrorsAndHelp) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
+TEST(StartupTest, WithoutADisplayTheGameSaysSoInsteadOfRunningUnseen) {
+    auto data = TempDir("no_display");
+    Testing::RunOptions options;
+    options.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    auto r = RunProgram(VELORIN_BINARY, {"--frames", "600", "--data-dir", data.string()}, options);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("velorin: no display to open a window on: DISPLAY and WAYLAND_DISPLAY are unset"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("(try --headless)"), std::string::npos);
+    EXPECT_EQ(r.output.find("[Curtain]"), std::string::npos) << "it stopped before the game began";
+
+    // Drawing off screen on purpose is the user's choice.
+    options.environment.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    r = RunProgram(VELORIN_BINARY, {"--frames", "30", "--data-dir", data.string()}, options);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
 }  // namespace
