@@ -5,6 +5,7 @@
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
 #include "content/popups.h"
+#include "content/sprite_sets.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -48,6 +49,7 @@ std::function<void(Engine::GameObject&)> SystemObjectBuilder(const std::string& 
     if (name == "Effects") return BuildEffectsPool;
     if (name == "Messages") return BuildMessagesPool;
     if (name == "Popups") return BuildPopupsPool;
+    if (IsSpriteSet(name)) return [name](Engine::GameObject& root) { BuildSpriteSet(root, name); };
     return {};
 }
 
