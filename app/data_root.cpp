@@ -36,17 +36,22 @@ std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
 
 fs::path FindDataRoot(const std::string& given, std::string& error) {
     if (!given.empty()) {
-        if (IsFolder(given)) return fs::absolute(given);
+        if (IsFolder(given)) return fs::absolute(given).lexically_normal();
         error = "--root " + Quoted(given) + " is not a folder";
         return {};
     }
+    if (const char* env = std::getenv("VELORIN_ROOT"); env && *env) {
+        // Named on purpose: used as it is, never passed over for another folder.
+        if (HoldsGameData(env)) return fs::absolute(env).lexically_normal();
+        error = "$VELORIN_ROOT " + Quoted(env) + " holds no config/build.json";
+        return {};
+    }
     std::vector<fs::path> tried;
-    if (const char* env = std::getenv("VELORIN_ROOT"); env && *env) tried.push_back(env);
     if (fs::path exe = Engine::ExecutableDirectory(); !exe.empty())
         tried.push_back((exe / VELORIN_INSTALLED_DATA).lexically_normal());
     if (*VELORIN_SOURCE_ROOT) tried.push_back(VELORIN_SOURCE_ROOT);
     for (const fs::path& root : tried)
-        if (HoldsGameData(root)) return fs::absolute(root);
+        if (HoldsGameData(root)) return fs::absolute(root).lexically_normal();
     error = "cannot find the game's data (config/build.json and assets/); looked in";
     for (size_t i = 0; i < tried.size(); ++i) error += (i ? ", " : " ") + Quoted(tried[i]);
     error += "; name the folder with --root";

@@ -8,8 +8,8 @@ namespace App {
 
 // The folder given (with --root), else $VELORIN_ROOT, else the data folder installed beside the
 // program (<prefix>/share/velorin for <prefix>/bin/velorin), else the source tree the program was
-// built from. A folder given must exist; the others count only when they hold config/build.json.
-// Empty, with the reason in error, when there is none.
+// built from. A folder given must exist, $VELORIN_ROOT must hold config/build.json; the last two count
+// only when they hold it. Empty, with the reason in error, when there is none.
 std::filesystem::path FindDataRoot(const std::string& given, std::string& error);
 
 // Whether root holds every file the game cannot start without; else false with what is missing.

@@ -33,7 +33,8 @@ const char* Usage() {
            "  --autotap          press the start screen's play button when it appears\n"
            "  --scene NAME       start a development scene instead of the game (gallery)\n"
            "  --screenshot FILE  write a PNG of the last frame to FILE\n"
-           "  --root DIR         folder that holds assets/ and config/ (default: the source folder)\n"
+           "  --root DIR         folder that holds assets/ and config/ (default: $VELORIN_ROOT, else the\n"
+           "                     installed share/velorin beside bin/, else the source folder)\n"
            "  --data-dir DIR     the player's data folder (default: $XDG_DATA_HOME/velorin)\n"
            "  --window-size WxH  size of the window, or of the picture drawn headless (default 540x960)\n"
            "  --help             show this text\n";

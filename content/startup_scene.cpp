@@ -1,6 +1,5 @@
 #include "content/startup_scene.h"
 
-
 #include "content/curtain_view.h"
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
@@ -68,7 +67,7 @@ bool RegisterShippedAssets(Engine::World& world, std::string& error) {
         }
         sealed = Velorin::Crypto::AESEncryption(*readable);
         if (!sealed) {
-            error = "the balance \"" + std::string(kReadableBalance) + "\" cannot be enciphered";
+            error = "the balance " + Quoted(kReadableBalance) + " cannot be enciphered";
             return false;
         }
         resources.RegisterText(asset, *sealed);

@@ -24,26 +24,26 @@ Vertex Midpoint(const Vertex& a, const Vertex& b) {
 float SqrEdge(const Vertex& a, const Vertex& b) { return (a.position - b.position).SqrMagnitude(); }
 
 // Appends the triangle, halved along its longest edge until every edge is short (all mappings affine,
-// so the halves draw the same picture).
-void CutInto(const Vertex& a, const Vertex& b, const Vertex& c, std::vector<Vertex>& out) {
+// so the halves draw the same picture). Depth bounds the work for absurd (or not finite) coordinates.
+void CutInto(const Vertex& a, const Vertex& b, const Vertex& c, std::vector<Vertex>& out, int depth = 0) {
     float ab = SqrEdge(a, b), bc = SqrEdge(b, c), ca = SqrEdge(c, a);
     float longest = std::max({ab, bc, ca});
-    if (longest <= kLongestSoftwareEdge * kLongestSoftwareEdge) {
+    if (!(longest > kLongestSoftwareEdge * kLongestSoftwareEdge) || depth >= 12) {
         out.insert(out.end(), {a, b, c});
         return;
     }
     if (longest == ab) {
         Vertex m = Midpoint(a, b);
-        CutInto(a, m, c, out);
-        CutInto(m, b, c, out);
+        CutInto(a, m, c, out, depth + 1);
+        CutInto(m, b, c, out, depth + 1);
     } else if (longest == bc) {
         Vertex m = Midpoint(b, c);
-        CutInto(a, b, m, out);
-        CutInto(a, m, c, out);
+        CutInto(a, b, m, out, depth + 1);
+        CutInto(a, m, c, out, depth + 1);
     } else {
         Vertex m = Midpoint(c, a);
-        CutInto(a, b, m, out);
-        CutInto(m, b, c, out);
+        CutInto(a, b, m, out, depth + 1);
+        CutInto(m, b, c, out, depth + 1);
     }
 }
 }  // namespace

@@ -89,6 +89,23 @@ TEST(GameDataTest, ARootThatIsNotAFolderIsABadArgument) {
     }
 }
 
+TEST(GameDataTest, AFolderNamedInTheEnvironmentIsUsedOrRefused) {
+    auto dir = TempDir("root_env");
+    fs::path root = CopyOfTheGameData(dir / "root");
+    RunOptions options;
+    options.environment = {{"VELORIN_ROOT", root.string()}};
+    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--data-dir", (dir / "data").string()}, options);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Has(r, "[App] Game data \"" + root.string() + "\"")) << r.output;
+
+    fs::create_directories(dir / "empty");
+    options.environment = {{"VELORIN_ROOT", (dir / "empty").string()}};
+    r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--data-dir", (dir / "data").string()}, options);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(Has(r, "velorin: $VELORIN_ROOT \"" + (dir / "empty").string() + "\" holds no config/build.json"))
+        << "not passed over for another folder\n" << r.output;
+}
+
 TEST(DataDirTest, ThePlayersFilesGoToTheFolderGivenAndNowhereElse) {
     auto dir = TempDir("data_dir");
     fs::create_directories(dir / "home");
