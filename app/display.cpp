@@ -11,21 +11,21 @@
 
 namespace App {
 namespace {
-// Why the window SDL would open cannot be seen, or empty when it can. SDL falls back to drivers that draw
-// nowhere when there is no display; the game would then run unseen for ever. Asked for by name
-// (SDL_VIDEODRIVER), they are the user's choice.
+// Why the window SDL would open cannot be seen, or empty when it can. Without a display SDL falls back to
+// drivers that draw nowhere, and the game would run unseen for ever. A driver asked for by name
+// (SDL_VIDEODRIVER) is the user's choice.
 std::string UnseenWindowReason() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    std::string name = driver ? driver : "";
-    if (name != "offscreen" && name != "dummy") return {};
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    if (asked && name == asked) return {};
+    if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked && *asked) return {};
     const char* x11 = SDL_getenv("DISPLAY");
     const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-    std::string why = x11       ? "the display \"" + std::string(x11) + "\" cannot be reached"
-                      : wayland ? "the display \"" + std::string(wayland) + "\" cannot be reached"
-                                : "DISPLAY and WAYLAND_DISPLAY are unset";
-    return "no display to open a window on: " + why + ", so SDL could only draw off screen (try --headless)";
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    std::string why;
+    if (!x11 && !wayland) why = "DISPLAY and WAYLAND_DISPLAY are unset";
+    else if (name == "offscreen" || name == "dummy")
+        why = "the display \"" + std::string(x11 ? x11 : wayland) + "\" cannot be reached, so SDL could only draw off screen";
+    else return {};
+    return "no display to open a window on: " + why + " (try --headless)";
 }
 }  // namespace
 

@@ -105,6 +105,12 @@ TEST(StartupTest, WithoutADisplayTheGameSaysSoInsteadOfRunningUnseen) {
     EXPECT_NE(r.output.find("(try --headless)"), std::string::npos);
     EXPECT_EQ(r.output.find("[Curtain]"), std::string::npos) << "it stopped before the game began";
 
+    // A display that cannot be reached is named.
+    options.environment = {{"DISPLAY", ":7391"}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    r = RunProgram(VELORIN_BINARY, {"--frames", "600", "--data-dir", data.string()}, options);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("the display \":7391\" cannot be reached"), std::string::npos) << r.output;
+
     // Drawing off screen on purpose is the user's choice.
     options.environment.push_back({"SDL_VIDEODRIVER", "offscreen"});
     r = RunProgram(VELORIN_BINARY, {"--frames", "30", "--data-dir", data.string()}, options);
