@@ -11,8 +11,23 @@
 
 namespace App {
 namespace {
-constexpr Engine::ScreenSize kDefaultSize{540, 960};  // portrait, half of the reference resolution
+// Why the window SDL would open cannot be seen, or empty when it can. Without a display SDL falls back to
+// drivers that draw nowhere, and the game would run unseen for ever. A driver asked for by name
+// (SDL_VIDEODRIVER) is the user's choice.
+std::string UnseenWindowReason() {
+    if (const char* asked = SDL_getenv("SDL_VIDEODRIVER"); asked && *asked) return {};
+    const char* x11 = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string name = driver ? driver : "";
+    std::string why;
+    if (!x11 && !wayland) why = "DISPLAY and WAYLAND_DISPLAY are unset";
+    else if (name == "offscreen" || name == "dummy")
+        why = "the display \"" + std::string(x11 ? x11 : wayland) + "\" cannot be reached, so SDL could only draw off screen";
+    else return {};
+    return "no display to open a window on: " + why + " (try --headless)";
 }
+}  // namespace
 
 Display::Display() = default;
 
@@ -28,15 +43,16 @@ Display::~Display() {
 
 bool Display::Open(const Options& options, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    const Engine::ScreenSize size{options.windowWidth, options.windowHeight};
     if (options.headless) {
         if (!options.screenshot.empty()) {
-            renderer_ = Engine::SdlRenderer::CreateSoftware(kDefaultSize);
+            renderer_ = Engine::SdlRenderer::CreateSoftware(size);
             if (!renderer_) {
                 error = std::string("cannot draw into a surface: ") + SDL_GetError();
                 return false;
             }
         } else {
-            renderer_ = std::make_unique<Engine::NullRenderer>(kDefaultSize);
+            renderer_ = std::make_unique<Engine::NullRenderer>(size);
         }
         audio_ = std::make_unique<Engine::NullAudioDevice>();
         return true;
@@ -46,8 +62,12 @@ bool Display::Open(const Options& options, std::string& error) {
         return false;
     }
     videoStarted_ = true;
-    window_ = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultSize.width,
-                               kDefaultSize.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (std::string unseen = UnseenWindowReason(); !unseen.empty()) {
+        error = unseen;
+        return false;
+    }
+    window_ = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !sdlRenderer_) {

@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "app/autotap.h"
+#include "app/data_folder.h"
+#include "app/data_root.h"
 #include "app/display.h"
 #include "app/options.h"
 #include "app/presentation.h"
@@ -17,25 +19,32 @@
 #include "engine/application.h"
 #include "engine/data_folder_lock.h"
 #include "engine/file_read.h"
+#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/random.h"
 #include "engine/world.h"
 #include "framework/build.h"
 
-#ifndef VELORIN_DEFAULT_ROOT
-#define VELORIN_DEFAULT_ROOT "."
-#endif
-
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
 void OnSignal(int) { g_interrupted = 1; }
 
-std::filesystem::path ResolveRoot(const App::Options& o) {
-    if (!o.root.empty()) return o.root;
-    if (const char* env = std::getenv("VELORIN_ROOT"); env && *env) return env;
-    return VELORIN_DEFAULT_ROOT;
+int Fail(const std::string& message, int exitCode) {
+    std::fprintf(stderr, "velorin: %s\n", message.c_str());
+    return exitCode;
+}
+
+// The player's folder and the game's data, from the command line: 0 when both are usable, else the exit
+// code (2 for a folder given that is not usable, 1 for game data that is missing).
+int ChooseFolders(const App::Options& options, std::filesystem::path& root) {
+    std::string error;
+    if (!options.dataDir.empty() && !App::UseDataFolder(options.dataDir, error)) return Fail(error, 2);
+    root = App::FindDataRoot(options.root, error);
+    if (root.empty()) return Fail(error, options.root.empty() ? 1 : 2);
+    if (options.scene.empty() && !App::CheckGameData(root, error)) return Fail(error, 1);
+    return 0;
 }
 
 std::string DeviceName() {
@@ -73,6 +82,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     Engine::World world(clock);
     world.resources().SetAssetRoot(root / "assets");
     App::Services services(world.mainThread(), world.resources());
+    if (!services.localizationLoaded()) return Outcome::Failed;
     App::Presentation presentation(world, display, !options.screenshot.empty());
 
     Engine::GameObject* main = BuildScene(options, root, world);
@@ -143,15 +153,17 @@ int main(int argc, char** argv) {
     Engine::Application::isHeadless = options.headless;
     Engine::Application::deviceName = DeviceName();
     Engine::Random::Global().Seed(options.seed);
-    if (!options.dataDir.empty()) Engine::SetPersistentDataPath(options.dataDir);
+    std::filesystem::path root;
+    if (int failed = ChooseFolders(options, root)) return failed;
     // One copy of the game per data folder, taken before anything is written there.
     Engine::DataFolderLock folderLock;
     switch (folderLock.Acquire(Engine::PersistentDataPath(), error)) {
         case Engine::DataFolderLock::Result::Taken: break;
-        case Engine::DataFolderLock::Result::InUse: std::fprintf(stderr, "velorin: %s\n", error.c_str()); return 1;
+        case Engine::DataFolderLock::Result::InUse: return Fail(error, 1);
         case Engine::DataFolderLock::Result::Failed: Engine::Log::Error("[App] " + error); break;
     }
-    std::filesystem::path root = ResolveRoot(options);
+    Engine::Log::Info("[App] Game data " + Engine::Quoted(root.string()) + ", player data " +
+                      Engine::Quoted(Engine::PersistentDataPath().string()));
 
     App::Display display;
     if (!display.Open(options, error)) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstring>
+#include <string>
 
 namespace App {
 namespace {
@@ -10,6 +11,16 @@ bool ParseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto r = std::from_chars(text, end, out);
     return r.ec == std::errc() && r.ptr == end;
+}
+
+// "WIDTHxHEIGHT" in pixels, each side within what a window can have.
+bool ParseWindowSize(const char* text, int& width, int& height) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    std::string w(text, x);
+    if (!ParseNumber(w.c_str(), width) || !ParseNumber(x + 1, height)) return false;
+    constexpr int kMin = 64, kMax = 16384;
+    return width >= kMin && width <= kMax && height >= kMin && height <= kMax;
 }
 }  // namespace
 
@@ -22,8 +33,10 @@ const char* Usage() {
            "  --autotap          press the start screen's play button when it appears\n"
            "  --scene NAME       start a development scene instead of the game (gallery)\n"
            "  --screenshot FILE  write a PNG of the last frame to FILE\n"
-           "  --root DIR         folder that holds assets/ and config/ (default: the source folder)\n"
+           "  --root DIR         folder that holds assets/ and config/ (default: $VELORIN_ROOT, else the\n"
+           "                     installed share/velorin beside bin/, else the source folder)\n"
            "  --data-dir DIR     the player's data folder (default: $XDG_DATA_HOME/velorin)\n"
+           "  --window-size WxH  size of the window, or of the picture drawn headless (default 540x960)\n"
            "  --help             show this text\n";
 }
 
@@ -77,14 +90,21 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.screenshot = v;
-        } else if (arg == "--root") {
+        } else if (arg == "--root" || arg == "--data-dir") {
             const char* v = value();
             if (!v) return std::nullopt;
-            o.root = v;
-        } else if (arg == "--data-dir") {
+            if (!*v) {
+                error = arg + " needs a folder";
+                return std::nullopt;
+            }
+            (arg == "--root" ? o.root : o.dataDir) = v;
+        } else if (arg == "--window-size") {
             const char* v = value();
             if (!v) return std::nullopt;
-            o.dataDir = v;
+            if (!ParseWindowSize(v, o.windowWidth, o.windowHeight)) {
+                error = "--window-size takes WIDTHxHEIGHT in pixels, each from 64 to 16384, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
         } else {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;

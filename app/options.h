@@ -17,6 +17,8 @@ struct Options {
     std::string screenshot;            // write a PNG of the last frame here
     std::string root;                  // folder holding assets/ and config/
     std::string dataDir;               // the player's data folder
+    int windowWidth = 540;             // of the window, or of the picture drawn headless
+    int windowHeight = 960;
 };
 
 // Parses argv; on a bad argument returns nullopt and puts the reason in error.

@@ -16,7 +16,7 @@ Services::Services(Engine::MainThreadQueue& mainThread, const Engine::Resources&
     cloud_.auth = auth_.get();
     cloud_.remoteConfig = remoteConfig_.get();
     Platform::CloudApp::SetDefault(&cloud_);
-    localization_->Load();
+    localizationLoaded_ = localization_->Load();
     Platform::Localization::SetCurrent(localization_.get());
 }
 

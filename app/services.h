@@ -22,6 +22,8 @@ public:
     Services(Engine::MainThreadQueue& mainThread, const Engine::Resources& resources);
     ~Services();
     Platform::CloudApp& cloud() { return cloud_; }
+    // False when the texts could not be read (the reason is logged): the game cannot show its screens.
+    bool localizationLoaded() const { return localizationLoaded_; }
 
 private:
     std::unique_ptr<Platform::EmbeddedDatabase> database_;
@@ -29,6 +31,7 @@ private:
     std::unique_ptr<Platform::EmbeddedRemoteConfig> remoteConfig_;
     std::unique_ptr<Platform::Localization> localization_;
     Platform::CloudApp cloud_;
+    bool localizationLoaded_ = false;
 };
 
 }  // namespace App

@@ -22,6 +22,7 @@
 #include "framework/effect.h"
 #include "framework/localize.h"
 #include "framework/spinner.h"
+#include "game/screens/curtain_layout.h"
 #include "game/screens/curtain_stars.h"
 
 namespace Content {
@@ -30,11 +31,26 @@ namespace {
 using Engine::Color;
 using Engine::Vector2;
 using Engine::RectTransform;
+using Velorin::CurtainLayout;
 namespace Ui = Engine::Ui;
 
 // Seconds of the logo sequence: the title settles and the sparkles fade within it.
 constexpr float kLogoSeconds = 1.4f;
-constexpr int kBars = 13;  // enough to cover a tall screen at the slant
+constexpr int kBars = 13;  // enough to cover a tall screen at the slant; wider ones scale the field
+constexpr float kStarField = 2400;  // the star layers' square, enough for most screens unscaled
+constexpr int kLongestSpacePicture = 1280;  // pixels; larger screens stretch it, keeping its shape
+
+CurtainLayout::Place At(Vector2 position, Vector2 size, Vector2 anchor = {0.5f, 0.5f}) {
+    return {anchor, position, size};
+}
+
+// Deep space at half the screen's pixels, no larger than kLongestSpacePicture: soft nebulae need no more.
+std::shared_ptr<Engine::Sprite> PaintSpace(Engine::ScreenSize screen) {
+    float k = std::min(0.5f, static_cast<float>(kLongestSpacePicture) / std::max(screen.width, screen.height));
+    int w = std::max(1, static_cast<int>(std::lround(screen.width * k)));
+    int h = std::max(1, static_cast<int>(std::lround(screen.height * k)));
+    return Art::MakeSpaceBackground(w, h, 11);
+}
 
 Engine::Keyframe Key(float t, float v) { return {t, v, 0, 0}; }
 
@@ -83,15 +99,16 @@ std::shared_ptr<Engine::AudioClip> Chime() {
 }
 
 // Deep space, two drifting star layers and the soft flash behind the title, all under the logo.
-void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas) {
+void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas, CurtainLayout& layout) {
     Engine::World& world = curtain.world();
     RectTransform* logo = Ui::CreateStretched("Logo", &canvas);
     curtain.logoGo = &logo->gameObject();
 
     RectTransform* far = Ui::CreateStretched("Far", logo);
     curtain.farGo = &far->gameObject();
-    // Half the screen's pixels is plenty for soft nebulae, and quick to draw at start-up.
-    Picture(*far, Art::MakeSpaceBackground(Engine::Screen::width / 2, Engine::Screen::height / 2, 11));
+    RectTransform* space = Ui::CreateRect("Space", far, {0.5f, 0.5f}, {0, 0}, {100, 100});
+    layout.space = Picture(*space, PaintSpace({Engine::Screen::width, Engine::Screen::height}));
+    layout.paintSpace = PaintSpace;
     auto* stars = far->gameObject().AddComponent<Velorin::CurtainStars>();
     // Each layer is a scatter of small glows: only their own pixels are drawn.
     const struct {
@@ -99,23 +116,27 @@ void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas) {
         uint32_t seed;
         int count;
         float size, speed;
-    } layers[] = {{"StarsFar", 21, 60, 14, 9}, {"StarsNear", 37, 22, 30, 22}};
+    } layers[] = {{"StarsFar", 21, 124, 14, 9}, {"StarsNear", 37, 46, 30, 22}};
     for (const auto& l : layers) {
-        RectTransform* layer = Ui::CreateRect(l.name, far, {0.5f, 0.5f}, {0, 0}, {1240, 2240});
+        RectTransform* layer = Ui::CreateRect(l.name, far, {0.5f, 0.5f}, {0, 0}, {kStarField, kStarField});
         Engine::Random random(l.seed);
         for (int i = 0; i < l.count; ++i) {
             float size = l.size * random.Range(0.5f, 1.0f);
-            Vector2 at{random.Range(-620.0f, 620.0f), random.Range(-1120.0f, 1120.0f)};
+            Vector2 at{random.Range(-kStarField / 2, kStarField / 2), random.Range(-kStarField / 2, kStarField / 2)};
             RectTransform* star = Ui::CreateRect("Star", layer, {0.5f, 0.5f}, at, {size, size});
             Color tint = Color::Lerp(Color(0.69f, 0.78f, 1), Color(1, 0.95f, 0.84f), random.Value());
             Picture(*star, Art::Get("UI", "Glow"), tint.WithAlpha(random.Range(0.5f, 1.0f)));
         }
         stars->paralaxes.push_back({&layer->gameObject(), l.speed});
+        // The layer drifts this far each way: the rest of it must still cover the screen.
+        float drift = l.speed * stars->timeOneDirection;
+        layout.covers.push_back({layer, {kStarField, kStarField - 2 * drift}});
     }
 
     RectTransform* flash = Ui::CreateRect("Flash", logo, {0.5f, 0.5f}, {0, 430}, {1100, 520});
     curtain.flashGo = &flash->gameObject();
     Picture(*flash, Art::Get("UI", "Glow"), Color(0.35f, 0.55f, 1, 0.55f));
+    layout.parts.push_back({flash, At({0, 430}, {1100, 520}), At({0, 330}, {1100, 480})});
 
     RectTransform* title = Ui::CreateRect("Title", logo, {0.5f, 0.5f}, {0, 430}, {1000, 240});
     Engine::Label* titleLabel = Ui::AddLabel(*title, "Velorin", 170, Color::FromBytes(232, 244, 255));
@@ -124,6 +145,7 @@ void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas) {
     titleAnimator->updateMode = Engine::Animator::UpdateMode::UnscaledTime;
     titleAnimator->AddState("Play", TitleClip());
     curtain.logoAnimator = titleAnimator;
+    layout.parts.push_back({title, At({0, 430}, {1000, 240}), At({0, 330}, {1000, 220})});
 
     const int sparkles = 7;
     RectTransform* sparkleRoot = Ui::CreateRect("LogoSparkles", logo, {0.5f, 0.5f}, {0, 430}, {1000, 300});
@@ -133,6 +155,7 @@ void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas) {
         Picture(*s, Art::Get("UI", "Star"));
         s->transform().SetLocalScale({0, 0, 1});
     }
+    layout.parts.push_back({sparkleRoot, At({0, 430}, {1000, 300}), At({0, 330}, {1000, 280})});
     auto* sparkleAnimator = sparkleRoot->gameObject().AddComponent<Engine::Animator>();
     sparkleAnimator->updateMode = Engine::Animator::UpdateMode::UnscaledTime;
     sparkleAnimator->AddState("Play", SparklesClip(sparkles));
@@ -162,8 +185,16 @@ Framework::Button* AddButton(RectTransform& rt, std::shared_ptr<Engine::Sprite> 
     return rt.gameObject().AddComponent<Framework::Button>();
 }
 
-void BuildControls(Framework::Curtain& curtain, RectTransform& canvas) {
-    RectTransform* social = Ui::CreateRect("Social", &canvas, {0.5f, 0.5f}, {0, -150}, {700, 170});
+// A rectangle of the controls, placed in the tall arrangement and moved by the layout in the wide one.
+RectTransform* Control(CurtainLayout& layout, const char* name, RectTransform& canvas, CurtainLayout::Place tall,
+                       CurtainLayout::Place wide) {
+    RectTransform* rt = Ui::CreateRect(name, &canvas, tall.anchor, tall.position, tall.size);
+    layout.parts.push_back({rt, tall, wide});
+    return rt;
+}
+
+void BuildControls(Framework::Curtain& curtain, RectTransform& canvas, CurtainLayout& layout) {
+    RectTransform* social = Control(layout, "Social", canvas, At({0, -150}, {700, 170}), At({0, 95}, {700, 170}));
     curtain.socialButtonsGo = &social->gameObject();
     const char* badges[] = {"Community", "Video", "Rate"};
     for (int i = 0; i < 3; ++i) {
@@ -171,22 +202,24 @@ void BuildControls(Framework::Curtain& curtain, RectTransform& canvas) {
         curtain.socialButtons.push_back(AddButton(*b, Art::Get("Curtain", badges[i])));
     }
 
-    RectTransform* spinner = Ui::CreateRect("Spinner", &canvas, {0.5f, 0.5f}, {0, -420}, {150, 150});
+    RectTransform* spinner = Control(layout, "Spinner", canvas, At({0, -420}, {150, 150}), At({0, -120}, {150, 150}));
     Picture(*spinner, Art::Get("UI", "Spinner"));
     spinner->gameObject().AddComponent<Framework::Spinner>();
     spinner->gameObject().AddComponent<Framework::Button>();  // for its jelly
     curtain.spinnerGo = &spinner->gameObject();
 
-    RectTransform* message = Ui::CreateRect("Message", &canvas, {0.5f, 0.5f}, {0, -590}, {900, 60});
+    RectTransform* message = Control(layout, "Message", canvas, At({0, -590}, {900, 60}), At({0, -265}, {900, 60}));
     Ui::AddLabel(*message, "", 40, Color::FromBytes(200, 220, 255));
     curtain.messageLocalize = message->gameObject().AddComponent<Framework::Localize>();
 
-    RectTransform* tips = Ui::CreateRect("Tips", &canvas, {0.5f, 0}, {0, 200}, {920, 200});
+    // Pinned to the bottom: a taller screen leaves more room above it.
+    RectTransform* tips = Control(layout, "Tips", canvas, At({0, 200}, {920, 200}, {0.5f, 0}),
+                                  At({0, 130}, {1100, 150}, {0.5f, 0}));
     Engine::Label* tipsLabel = Ui::AddLabel(*tips, "", 40, Color::FromBytes(190, 205, 235));
     Art::Get("Exclamation", "Exclamation");  // registers the set the tips' rich text names
     curtain.tipsLabel = tipsLabel;
 
-    RectTransform* play = Ui::CreateRect("PlayButton", &canvas, {0.5f, 0.5f}, {0, -420}, {560, 190});
+    RectTransform* play = Control(layout, "PlayButton", canvas, At({0, -420}, {560, 190}), At({0, -120}, {560, 190}));
     curtain.playButton = AddButton(*play, Art::Get("UI", "PlayButton"));
     RectTransform* caption = Ui::CreateStretched("Caption", play);
     Engine::Label* captionLabel = Ui::AddLabel(*caption, "", 84, Color::White());
@@ -195,7 +228,7 @@ void BuildControls(Framework::Curtain& curtain, RectTransform& canvas) {
 }
 
 // Slanted bars that cover the whole screen when in place.
-void BuildBars(Framework::Curtain& curtain, RectTransform& canvas) {
+void BuildBars(Framework::Curtain& curtain, RectTransform& canvas, CurtainLayout& layout) {
     RectTransform* root = Ui::CreateStretched("Bars", &canvas);
     auto* bars = root->gameObject().AddComponent<Framework::AnimatedBars>();
     bars->angle = 18;
@@ -216,6 +249,7 @@ void BuildBars(Framework::Curtain& curtain, RectTransform& canvas) {
     // Shown by the curtain when they sweep; hidden they cost nothing to draw.
     root->gameObject().SetActive(false);
     curtain.animatedBars = bars;
+    layout.bars = bars;
 }
 
 }  // namespace
@@ -223,9 +257,10 @@ void BuildBars(Framework::Curtain& curtain, RectTransform& canvas) {
 void BuildCurtainView(Framework::Curtain& curtain) {
     Engine::World& world = curtain.world();
     RectTransform* canvas = Ui::CreateCanvas(world, "CurtainCanvas", &curtain.transform(), {1080, 1920}, 0.5f, 100);
-    BuildLogo(curtain, *canvas);
-    BuildControls(curtain, *canvas);
-    BuildBars(curtain, *canvas);
+    auto* layout = canvas->gameObject().AddComponent<CurtainLayout>();
+    BuildLogo(curtain, *canvas, *layout);
+    BuildControls(curtain, *canvas, *layout);
+    BuildBars(curtain, *canvas, *layout);
     AddSound(curtain.gameObject(), Chime())->volume = 0.6f;
 }
 

@@ -1,13 +1,13 @@
 #include "content/startup_scene.h"
 
-#include <fstream>
-#include <iterator>
-
 #include "content/curtain_view.h"
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
 #include "content/popups.h"
+#include "content/sprite_sets.h"
+#include "engine/format.h"
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 #include "framework/build.h"
 #include "framework/curtain.h"
@@ -19,6 +19,7 @@
 namespace Content {
 namespace {
 
+using Engine::Quoted;
 using Framework::Director;
 
 // Objects of the game that the director's scenes hold, by scene; each is found by its name.
@@ -26,6 +27,8 @@ const char* const kSystemObjects[] = {"Balance", "Player",  "Purchaser", "Facebo
                                       "Effects", "Messages", "Avatars",  "Flags",        "Icons",
                                       "Languages", "Offers", "Planets"};
 const char* const kCoreObjects[] = {"Game", "Core", "CoreUI"};
+// The readable source of the shipped balance, found in a source tree.
+constexpr const char* kReadableBalance = "balance/balance.json";
 
 void ConfigureDirector(Director& director) {
     director.path = "Prefabs";
@@ -45,20 +48,39 @@ std::function<void(Engine::GameObject&)> SystemObjectBuilder(const std::string& 
     if (name == "Effects") return BuildEffectsPool;
     if (name == "Messages") return BuildMessagesPool;
     if (name == "Popups") return BuildPopupsPool;
+    if (IsSpriteSet(name)) return [name](Engine::GameObject& root) { BuildSpriteSet(root, name); };
     return {};
 }
 
 }  // namespace
 
-void RegisterShippedAssets(Engine::World& world) {
-    // The build enciphers assets/balance/balance.json into the build tree; it is not a file of the asset root.
-    std::ifstream in(VELORIN_SHIPPED_BALANCE, std::ios::binary);
-    if (!in) {
-        Engine::Log::Error(std::string("[App] The shipped balance \"") + VELORIN_SHIPPED_BALANCE + "\" is missing");
-        return;
+bool RegisterShippedAssets(Engine::World& world, const Velorin::Crypto& crypto, std::string& error) {
+    Engine::Resources& resources = world.resources();
+    const std::string asset = Velorin::Balance::kShippedAsset;
+    std::optional<std::string> sealed = resources.LoadText(asset);
+    if (!sealed) {
+        // A source tree holds only the readable balance: encipher it here, as the build does for a package.
+        std::optional<std::string> readable = resources.LoadText(kReadableBalance);
+        if (!readable) {
+            error = "the shipped balance " + Quoted(asset) + " is missing under " + Quoted(resources.assetRoot().string());
+            return false;
+        }
+        sealed = crypto.AESEncryption(*readable);
+        if (!sealed) {
+            error = "the balance " + Quoted(kReadableBalance) + " cannot be enciphered";
+            return false;
+        }
+        resources.RegisterText(asset, *sealed);
     }
-    world.resources().RegisterText(Velorin::Balance::kShippedAsset,
-                                   std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    // The game cannot be played without a tree: refuse one that is not, as the build does.
+    std::optional<std::string> text = crypto.AESDecryption(*sealed);
+    Velorin::Data::BalanceData tree;
+    std::string why;
+    if (!text) why = "it cannot be deciphered with this build's key";
+    else if (!Velorin::Data::FromJson(*text, tree, why)) why = "it is not a balance tree: " + why;
+    if (why.empty()) return true;
+    error = "the shipped balance under " + Quoted(resources.assetRoot().string()) + " is unusable: " + why;
+    return false;
 }
 
 void RegisterSceneTemplates(Engine::World& world) {
@@ -77,7 +99,9 @@ Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& b
     Engine::GameObject* root = world.CreateObject("Main", nullptr, false);
     Engine::Transform* parent = &root->transform();
     auto* build = world.CreateObject("Build", parent)->AddComponent<Build>();
-    if (!build->LoadSettings(buildSettingsText, error) || !Velorin::Crypto::FromBuild(*build, error)) {
+    std::optional<Velorin::Crypto> crypto;
+    if (build->LoadSettings(buildSettingsText, error)) crypto = Velorin::Crypto::FromBuild(*build, error);
+    if (!crypto) {
         world.Destroy(root);
         return nullptr;
     }
@@ -86,7 +110,10 @@ Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& b
     world.CreateObject("App", parent)->AddComponent<Velorin::App>();
     ConfigureDirector(*world.CreateObject("Director", parent)->AddComponent<Director>());
     BuildCurtainView(*world.CreateObject("Curtain", parent)->AddComponent<Framework::Curtain>());
-    RegisterShippedAssets(world);
+    if (!RegisterShippedAssets(world, *crypto, error)) {
+        world.Destroy(root);
+        return nullptr;
+    }
     RegisterSceneTemplates(world);
     root->SetActive(true);
     return root;

@@ -28,4 +28,10 @@ std::filesystem::path PersistentDataPath() {
 
 void SetPersistentDataPath(const std::filesystem::path& path) { g_override = path; }
 
+std::filesystem::path ExecutableDirectory() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
 }  // namespace Engine

@@ -11,7 +11,13 @@
 namespace Engine {
 
 Settings& Settings::Shared() {
+    // Follows the data folder: a folder chosen after the first use (a command line, a test) is read afresh.
     static Settings s(PersistentDataPath() / "settings.json");
+    std::filesystem::path file = PersistentDataPath() / "settings.json";
+    if (s.file_ != file) {
+        s.file_ = std::move(file);
+        s.Load();
+    }
     return s;
 }
 

@@ -10,9 +10,10 @@ namespace Engine {
 
 class Settings {
 public:
-    // The settings file of the player's data folder.
+    // The settings file of the player's data folder (the one in force when called).
     static Settings& Shared();
     explicit Settings(std::filesystem::path file);
+    const std::filesystem::path& file() const { return file_; }
 
     bool HasKey(const std::string& key) const;
     int64_t GetInt(const std::string& key, int64_t fallback = 0) const;

@@ -8,6 +8,12 @@ void Sprites::Awake() {
 }
 
 std::shared_ptr<Engine::Sprite> Sprites::Get(std::string_view name) const {
+    // Dependencies are injected before creation: until then the configurations answer.
+    if (spriteByName.empty()) {
+        for (const SpriteConfig& config : spritesConfigs)
+            if (config.name == name) return config.sprite;
+        return nullptr;
+    }
     auto it = spriteByName.find(name);
     return it == spriteByName.end() ? nullptr : it->second;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/data_root.h"
 #include "engine/file_read.h"
 #include "engine/paths.h"
 #include "framework/build.h"
@@ -19,10 +20,6 @@
 #include "game/progress/cache_file.h"
 #include "game/progress/crypto.h"
 #include "game/progress/levels.h"
-
-#ifndef VELORIN_DEFAULT_ROOT
-#define VELORIN_DEFAULT_ROOT "."
-#endif
 
 namespace {
 
@@ -35,7 +32,8 @@ const char* const kUsage =
     "  decipher               standard input deciphered to standard output, byte for byte\n"
     "  levels [BALANCE.json]  where levels 1 to 50 begin, for the shipped balance or the given one\n"
     "  profile [FILE]         a profile file deciphered and pretty-printed (default: the player's own)\n"
-    "  --root DIR             folder that holds config/build.json (default: the source folder)\n"
+    "  --root DIR             folder that holds config/build.json and assets/ (default: the installed\n"
+    "                         data folder, else the source folder)\n"
     "  --data-dir DIR         the player's data folder (default: $XDG_DATA_HOME/velorin)\n";
 
 // Standard input holds at most a balance or a profile, enciphered or not; this is far more.
@@ -85,8 +83,15 @@ int Decipher(const Crypto& crypto) {
     return WriteStandardOutput(*plain) ? 0 : Fail("cannot write the standard output");
 }
 
-int Levels(const Crypto& crypto, const std::optional<std::string>& file) {
-    std::string source = file ? *file : VELORIN_SHIPPED_BALANCE;
+// The balance the game ships: enciphered when installed, the readable source in a source tree.
+std::string ShippedBalance(const std::filesystem::path& root) {
+    std::filesystem::path sealed = root / "assets" / "balance" / "balance.txt";
+    std::error_code ec;
+    return (std::filesystem::exists(sealed, ec) ? sealed : root / "assets" / "balance" / "balance.json").string();
+}
+
+int Levels(const Crypto& crypto, const std::optional<std::string>& file, const std::filesystem::path& root) {
+    std::string source = file ? *file : ShippedBalance(root);
     auto text = ReadInput(source, Velorin::Balance::kMaxBytes);
     if (!text) return 1;
     // Either the readable source or the enciphered asset.
@@ -130,8 +135,7 @@ std::optional<Crypto> LoadCrypto(const std::filesystem::path& root) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    std::filesystem::path root = VELORIN_DEFAULT_ROOT;
-    if (const char* env = std::getenv("VELORIN_ROOT"); env && *env) root = env;
+    std::string givenRoot;
     size_t at = 0;
     for (; at < args.size() && args[at].rfind("--", 0) == 0; ++at) {
         const std::string& option = args[at];
@@ -140,7 +144,7 @@ int Run(const std::vector<std::string>& args) {
             return 0;
         }
         if ((option == "--root" || option == "--data-dir") && at + 1 < args.size()) {
-            if (option == "--root") root = args[++at];
+            if (option == "--root") givenRoot = args[++at];
             else Engine::SetPersistentDataPath(args[++at]);
             continue;
         }
@@ -160,12 +164,15 @@ int Run(const std::vector<std::string>& args) {
     size_t maxArgs = command == "decipher" ? 0 : 1;
     if (rest.size() > maxArgs || (command == "encipher" && !rest.empty() && rest[0] != "--ascii"))
         return Fail("unexpected arguments for " + command + "\n" + kUsage, 2);
+    std::string error;
+    std::filesystem::path root = App::FindDataRoot(givenRoot, error);
+    if (root.empty()) return Fail(error, givenRoot.empty() ? 1 : 2);
     std::optional<Crypto> crypto = LoadCrypto(root);
     if (!crypto) return 1;
 
     if (command == "encipher") return Encipher(*crypto, !rest.empty());
     if (command == "decipher") return Decipher(*crypto);
-    if (command == "levels") return Levels(*crypto, optionalFile());
+    if (command == "levels") return Levels(*crypto, optionalFile(), root);
     return Profile(*crypto, optionalFile());
 }
 

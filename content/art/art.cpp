@@ -30,9 +30,10 @@ struct Part {
     const char* name;
     void (*add)(SpriteSet&);
 };
-constexpr Part kParts[] = {{"UI", AddUiSprites},       {"Icons", AddIcons},           {"Planets", AddPlanets},
-                           {"Ships", AddShips},        {"Flags", AddFlags},           {"Avatars", AddAvatars},
-                           {"Curtain", AddCurtainSprites}, {"Exclamation", AddExclamation}};
+constexpr Part kParts[] = {{"UI", AddUiSprites},         {"Icons", AddIcons},           {"Planets", AddPlanets},
+                           {"Ships", AddShips},          {"Flags", AddFlags},           {"Avatars", AddAvatars},
+                           {"Languages", AddLanguages},  {"Offers", AddOffers},         {"Curtain", AddCurtainSprites},
+                           {"Exclamation", AddExclamation}};
 
 // Draws a set the first time it is asked for: start-up pays only for what the first screen shows.
 std::shared_ptr<SpriteSet> EnsureSet(std::string_view name) {
@@ -51,6 +52,12 @@ std::shared_ptr<SpriteSet> EnsureSet(std::string_view name) {
 
 void BuildSprites() {
     for (const Part& part : kParts) EnsureSet(part.name);
+}
+
+std::shared_ptr<SpriteSet> Set(std::string_view name) {
+    auto set = EnsureSet(name);
+    if (!set) Engine::Log::Error("[Art] No sprite set \"" + std::string(name) + "\"");
+    return set;
 }
 
 std::shared_ptr<Sprite> Get(std::string_view setName, std::string_view name) {

@@ -1,19 +1,23 @@
 #pragma once
 // The game's pictures, drawn by code at start-up and registered as sprite sets: "UI" (discs, glows,
 // rings, the spinner, buttons), "Icons" (plasma, gems, fuel, asteroid, meteor, kits, ultas, cups),
-// "Planets", "Ships" (rocket, UFO), "Flags", "Avatars", "Curtain" (social badges, sweep bars) and
-// "Exclamation" (the tips' marker).
+// "Planets", "Ships" (rocket, UFO), "Flags" (by country code), "Avatars", "Languages" (by language
+// code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars) and "Exclamation"
+// (the tips' marker).
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
 #include "engine/color.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_set.h"
 
 namespace Content::Art {
 
 // Draws and registers every set not drawn yet.
 void BuildSprites();
+// A whole set (drawn on first use); null (with a log line) when there is none of that name.
+std::shared_ptr<Engine::SpriteSet> Set(std::string_view name);
 // A sprite of a set (drawn on first use); null (with a log line) when there is none.
 std::shared_ptr<Engine::Sprite> Get(std::string_view set, std::string_view name);
 

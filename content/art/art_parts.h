@@ -11,6 +11,8 @@ void AddPlanets(Engine::SpriteSet& set);
 void AddShips(Engine::SpriteSet& set);
 void AddFlags(Engine::SpriteSet& set);
 void AddAvatars(Engine::SpriteSet& set);
+void AddLanguages(Engine::SpriteSet& set);
+void AddOffers(Engine::SpriteSet& set);
 void AddCurtainSprites(Engine::SpriteSet& set);
 void AddExclamation(Engine::SpriteSet& set);
 

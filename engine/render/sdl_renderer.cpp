@@ -12,10 +12,46 @@
 namespace Engine {
 namespace {
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+
+// SDL's software rasterizer loses precision on long edges: the second triangle of a screen-sized quad
+// samples its texture off place. Triangles are cut until no edge is longer than this many pixels.
+constexpr float kLongestSoftwareEdge = 512;
+
+Vertex Midpoint(const Vertex& a, const Vertex& b) {
+    return {(a.position + b.position) * 0.5f, Color::Lerp(a.color, b.color, 0.5f), (a.uv + b.uv) * 0.5f};
+}
+
+float SqrEdge(const Vertex& a, const Vertex& b) { return (a.position - b.position).SqrMagnitude(); }
+
+// Appends the triangle, halved along its longest edge until every edge is short (all mappings affine,
+// so the halves draw the same picture). Depth bounds the work for absurd (or not finite) coordinates.
+void CutInto(const Vertex& a, const Vertex& b, const Vertex& c, std::vector<Vertex>& out, int depth = 0) {
+    float ab = SqrEdge(a, b), bc = SqrEdge(b, c), ca = SqrEdge(c, a);
+    float longest = std::max({ab, bc, ca});
+    if (!(longest > kLongestSoftwareEdge * kLongestSoftwareEdge) || depth >= 12) {
+        out.insert(out.end(), {a, b, c});
+        return;
+    }
+    if (longest == ab) {
+        Vertex m = Midpoint(a, b);
+        CutInto(a, m, c, out, depth + 1);
+        CutInto(m, b, c, out, depth + 1);
+    } else if (longest == bc) {
+        Vertex m = Midpoint(b, c);
+        CutInto(a, b, m, out, depth + 1);
+        CutInto(a, m, c, out, depth + 1);
+    } else {
+        Vertex m = Midpoint(c, a);
+        CutInto(a, b, m, out, depth + 1);
+        CutInto(m, b, c, out, depth + 1);
+    }
+}
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : renderer_(renderer) {
     destroyListener_ = Bitmap::AddDestroyListener([this](uint64_t id) { destroyed_.push_back(id); });
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(ScreenSize size) {
@@ -86,6 +122,26 @@ SDL_Texture* SdlRenderer::TextureFor(const Bitmap& bitmap) {
 void SdlRenderer::DrawGeometry(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    bool tooLong = false;
+    for (int i = 0; software_ && !tooLong && i + 2 < indexCount; i += 3) {
+        const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
+        tooLong = std::max({SqrEdge(a, b), SqrEdge(b, c), SqrEdge(c, a)}) > kLongestSoftwareEdge * kLongestSoftwareEdge;
+    }
+    if (!tooLong) {
+        DrawTriangles(bitmap, blend, vertices, vertexCount, indices, indexCount);
+        return;
+    }
+    cutVertices_.clear();
+    for (int i = 0; i + 2 < indexCount; i += 3)
+        CutInto(vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]], cutVertices_);
+    cutIndices_.resize(cutVertices_.size());
+    for (size_t i = 0; i < cutIndices_.size(); ++i) cutIndices_[i] = static_cast<int>(i);
+    DrawTriangles(bitmap, blend, cutVertices_.data(), static_cast<int>(cutVertices_.size()), cutIndices_.data(),
+                  static_cast<int>(cutIndices_.size()));
+}
+
+void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount) {
     SDL_Texture* texture = bitmap ? TextureFor(*bitmap) : nullptr;
     SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     if (texture) SDL_SetTextureBlendMode(texture, mode);

@@ -37,7 +37,12 @@ private:
     };
     SDL_Texture* TextureFor(const Bitmap& bitmap);
     void DropDestroyed();
+    void DrawTriangles(const Bitmap* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount);
 
+    bool software_ = false;          // SDL's own rasterizer, which needs long triangles cut (DrawGeometry)
+    std::vector<Vertex> cutVertices_;
+    std::vector<int> cutIndices_;
     SDL_Renderer* renderer_;
     SDL_Surface* surface_ = nullptr;  // owned, software mode only
     bool ownsRenderer_ = false;

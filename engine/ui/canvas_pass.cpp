@@ -1,11 +1,14 @@
 #include "engine/ui/canvas_pass.h"
 
 #include "engine/ui/canvas_items.h"
+#include "engine/ui/font.h"
 #include "engine/ui/graphic.h"
 
 namespace Engine {
 
 void CanvasPass::Render(DrawList& list, BitmapVariants& variants, ScreenSize screen) {
+    // Nothing drawn before this pass holds a glyph, so sizes no longer in use can go now.
+    Font::ReleaseSpareSizesOfDefaults();
     for (const CanvasItem& item : CollectCanvasItems(world_, screen)) {
         if (item.alpha <= 0) continue;
         float ppu = item.toScreen.Scale();

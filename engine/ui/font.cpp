@@ -41,23 +41,19 @@ std::filesystem::path FcMatch(const char* pattern) {
 
 }  // namespace
 
-struct Font::Impl {
-    TTF_Font* reference = nullptr;
-    std::filesystem::path path;
-    std::map<int, TTF_Font*> sized;
-    float ascent = 0.8f, descent = -0.2f, lineHeight = 1.17f;
-    mutable std::unordered_map<uint32_t, float> advances;
-    std::map<std::pair<uint32_t, int>, Glyph> glyphs;
-    std::vector<std::shared_ptr<Bitmap>> pages;
+// What one pixel size holds: its open face, its glyphs and the pages they are packed on.
+struct SizeCache {
+    TTF_Font* font = nullptr;
+    std::unordered_map<uint32_t, Font::Glyph> glyphs;
+    std::vector<std::unique_ptr<Bitmap>> pages;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
+    uint64_t lastUse = 0;
 
-    TTF_Font* AtSize(int px) {
-        auto it = sized.find(px);
-        if (it != sized.end()) return it->second;
-        TTF_Font* f = TTF_OpenFont(path.string().c_str(), px);
-        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        sized[px] = f;
-        return f;
+    SizeCache() = default;
+    SizeCache(const SizeCache&) = delete;
+    SizeCache& operator=(const SizeCache&) = delete;
+    ~SizeCache() {
+        if (font && TTF_WasInit()) TTF_CloseFont(font);
     }
 
     // Room for w x h on the current page, or on a new one.
@@ -68,7 +64,7 @@ struct Font::Impl {
             shelfHeight = 0;
         }
         if (pages.empty() || shelfY + h > kPageSize) {
-            pages.push_back(std::make_shared<Bitmap>(kPageSize, kPageSize));
+            pages.push_back(std::make_unique<Bitmap>(kPageSize, kPageSize));
             shelfX = shelfY = shelfHeight = 0;
         }
         x = shelfX;
@@ -76,6 +72,26 @@ struct Font::Impl {
         shelfX += w + 1;
         shelfHeight = std::max(shelfHeight, h);
         return pages.back().get();
+    }
+};
+
+struct Font::Impl {
+    TTF_Font* reference = nullptr;
+    std::filesystem::path path;
+    std::map<int, std::unique_ptr<SizeCache>> sizes;
+    uint64_t uses = 0;
+    float ascent = 0.8f, descent = -0.2f, lineHeight = 1.17f;
+    mutable std::unordered_map<uint32_t, float> advances;
+
+    SizeCache& AtSize(int px) {
+        std::unique_ptr<SizeCache>& size = sizes[px];
+        if (!size) {
+            size = std::make_unique<SizeCache>();
+            size->font = TTF_OpenFont(path.string().c_str(), px);
+            if (size->font) TTF_SetFontHinting(size->font, TTF_HINTING_LIGHT);
+        }
+        size->lastUse = ++uses;
+        return *size;
     }
 };
 
@@ -94,10 +110,8 @@ Font::Font(const std::filesystem::path& path) : impl_(std::make_unique<Impl>()) 
 
 Font::~Font() {
     // The default fonts live until exit; SDL_ttf is never shut down, but check in case a host did it.
-    if (!TTF_WasInit()) return;
-    for (auto& [px, f] : impl_->sized)
-        if (f) TTF_CloseFont(f);
-    if (impl_->reference) TTF_CloseFont(impl_->reference);
+    impl_->sizes.clear();
+    if (impl_->reference && TTF_WasInit()) TTF_CloseFont(impl_->reference);
 }
 
 std::filesystem::path Font::FindDefaultFile(bool bold) {
@@ -110,9 +124,12 @@ std::filesystem::path Font::FindDefaultFile(bool bold) {
     return FcMatch(bold ? "DejaVu Sans:style=Bold" : "DejaVu Sans");
 }
 
+namespace {
+std::unique_ptr<Font> g_defaults[2];
+}
+
 Font& Font::Default(bool bold) {
-    static std::unique_ptr<Font> fonts[2];
-    std::unique_ptr<Font>& f = fonts[bold ? 1 : 0];
+    std::unique_ptr<Font>& f = g_defaults[bold ? 1 : 0];
     if (!f) {
         std::filesystem::path path = FindDefaultFile(bold);
         if (path.empty() && !bold)
@@ -149,20 +166,18 @@ bool Font::HasGlyph(uint32_t cp) const { return impl_->reference && TTF_GlyphIsP
 
 const Font::Glyph* Font::GetGlyph(uint32_t cp, int pixelSize) {
     if (!impl_->reference || cp == ' ' || cp == '\t') return nullptr;
-    pixelSize = std::clamp(pixelSize, 4, 256);
-    auto key = std::make_pair(cp, pixelSize);
-    auto it = impl_->glyphs.find(key);
-    if (it != impl_->glyphs.end()) return it->second.page ? &it->second : nullptr;
-    Glyph& g = impl_->glyphs[key];
-    TTF_Font* font = impl_->AtSize(pixelSize);
-    if (!font) return nullptr;
-    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    SizeCache& size = impl_->AtSize(std::clamp(pixelSize, 4, 256));
+    auto it = size.glyphs.find(cp);
+    if (it != size.glyphs.end()) return it->second.page ? &it->second : nullptr;
+    Glyph& g = size.glyphs[cp];
+    if (!size.font) return nullptr;
+    SDL_Surface* rendered = TTF_RenderGlyph32_Blended(size.font, cp, SDL_Color{255, 255, 255, 255});
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
     if (!rgba) return nullptr;
     int x = 0, y = 0;
-    Bitmap* page = impl_->Place(rgba->w, rgba->h, x, y);
+    Bitmap* page = size.Place(rgba->w, rgba->h, x, y);
     for (int row = 0; row < rgba->h && y + row < page->height(); ++row) {
         int w = std::min(rgba->w, page->width() - x);
         std::memcpy(page->data() + (static_cast<size_t>(y + row) * page->width() + x) * 4,
@@ -172,9 +187,36 @@ const Font::Glyph* Font::GetGlyph(uint32_t cp, int pixelSize) {
     g.page = page;
     g.pixelRect = {static_cast<float>(x), static_cast<float>(y), static_cast<float>(rgba->w),
                    static_cast<float>(rgba->h)};
-    g.ascent = TTF_FontAscent(font);
+    g.ascent = TTF_FontAscent(size.font);
     SDL_FreeSurface(rgba);
     return &g;
+}
+
+void Font::ReleaseSpareSizes() {
+    auto& sizes = impl_->sizes;
+    while (static_cast<int>(sizes.size()) > kKeptSizes) {
+        auto oldest = std::min_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
+            return a.second->lastUse < b.second->lastUse;
+        });
+        sizes.erase(oldest);  // its pages go, and with them the renderers' textures of them
+    }
+}
+
+void Font::ReleaseSpareSizesOfDefaults() {
+    for (auto& f : g_defaults)
+        if (f) f->ReleaseSpareSizes();
+}
+
+int Font::OpenSizes() const {
+    int open = 0;
+    for (auto& [px, size] : impl_->sizes) open += size->font ? 1 : 0;
+    return open;
+}
+
+int Font::Pages() const {
+    size_t pages = 0;
+    for (auto& [px, size] : impl_->sizes) pages += size->pages.size();
+    return static_cast<int>(pages);
 }
 
 }  // namespace Engine

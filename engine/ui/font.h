@@ -1,7 +1,9 @@
 #pragma once
 // A TrueType face (SDL_ttf, no window needed): metrics for layout at any size, and glyph pictures at
-// the pixel size they are drawn at, packed into shared atlas pages. The default face is DejaVu Sans,
-// found at run time; without it text still lays out, with stand-in metrics, and draws nothing.
+// the pixel size they are drawn at, packed into atlas pages of that size. Only the few sizes used last
+// stay open (a resized window changes every size): ReleaseSpareSizes closes the others with their
+// glyphs and pages. The default face is DejaVu Sans, found at run time; without it text still lays
+// out, with stand-in metrics, and draws nothing.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -38,8 +40,20 @@ public:
     float Advance(uint32_t codepoint) const;
     float Kerning(uint32_t left, uint32_t right) const;
     bool HasGlyph(uint32_t codepoint) const;
-    // The glyph's picture at a pixel size (clamped to 4..256); null for invisible glyphs or no font.
+    // The glyph's picture at a pixel size (clamped to 4..256); null for invisible glyphs or no font. It
+    // stays valid until its size is released.
     const Glyph* GetGlyph(uint32_t codepoint, int pixelSize);
+
+    // Pixel sizes kept open once spare ones are released.
+    static constexpr int kKeptSizes = 8;
+    // Closes every pixel size beyond the kKeptSizes used last, with its glyphs and atlas pages.
+    void ReleaseSpareSizes();
+    // The same for the default faces that are loaded; called before each frame's text is drawn, when
+    // no glyph of the last frame is still in use.
+    static void ReleaseSpareSizesOfDefaults();
+    // Pixel sizes open, and atlas pages held, now.
+    int OpenSizes() const;
+    int Pages() const;
 
 private:
     struct Impl;

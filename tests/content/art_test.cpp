@@ -43,8 +43,10 @@ TEST(ArtTest, EverySetIsDrawnAndEverySpriteShowsSomething) {
                    "SlowMotion", "Cup_Gold", "Cup_Silver", "Cup_Bronze"}},
         {"Planets", {"Planet_0", "Planet_5"}},
         {"Ships", {"Rocket", "Ufo", "Flame"}},
-        {"Flags", {"DE", "JP", "Unknown"}},
+        {"Flags", {"DE", "JP", "GB", "Unknown"}},
         {"Avatars", {"Avatar_0", "Avatar_7"}},
+        {"Languages", {"en", "de", "ja"}},
+        {"Offers", {"1", "4", "21", "28"}},
     };
     for (const Expect& e : expected) {
         auto set = Engine::SpriteSet::Find(e.set);

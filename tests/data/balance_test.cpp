@@ -187,6 +187,7 @@ TEST_F(BalanceTest, DebugToolsLogLevelsAndExposeTheOffers) {
 // "balance/{balanceIndex}" of the build settings.
 TEST_F(BalanceTest, TheStartUpLoadsTheShippedBalanceAndFollowsTheOnlineCopy) {
     Engine::World game;
+    game.resources().SetAssetRoot(VELORIN_SOURCE_DIR "/assets");
     Platform::EmbeddedDatabase db{game.mainThread()};
     cloud.database = &db;
     std::string error;

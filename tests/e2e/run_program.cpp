@@ -21,8 +21,9 @@ std::filesystem::path TempDir(const std::string& name) {
 namespace {
 
 // Starts the program with its output (both streams) on the pipe out and, when in is open, its input on
-// the pipe in.
-pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const int out[2], const int in[2]) {
+// the pipe in; in the working directory and with the environment the options ask for.
+pid_t Spawn(const std::string& program, const std::vector<std::string>& args, const int out[2], const int in[2],
+            const RunOptions& options = {}) {
     pid_t pid = fork();
     if (pid != 0) return pid;
     if (in[0] >= 0) {
@@ -34,6 +35,11 @@ pid_t Spawn(const std::string& program, const std::vector<std::string>& args, co
     dup2(out[1], STDERR_FILENO);
     close(out[0]);
     close(out[1]);
+    for (auto& [name, value] : options.environment) {
+        if (value) setenv(name.c_str(), value->c_str(), 1);
+        else unsetenv(name.c_str());
+    }
+    if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0) _exit(126);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -53,12 +59,17 @@ std::vector<std::string> ProgramResult::Lines() const {
 
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::optional<std::string>& input, std::optional<double> interruptAfter) {
+    return RunProgram(program, args, RunOptions{input, interruptAfter, {}, {}});
+}
+
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options) {
+    const std::optional<std::string>& input = options.input;
     ProgramResult result;
     int pipeFds[2];
     int inFds[2] = {-1, -1};
     if (pipe(pipeFds) != 0) return result;
     if (input && pipe(inFds) != 0) return result;
-    pid_t pid = Spawn(program, args, pipeFds, inFds);
+    pid_t pid = Spawn(program, args, pipeFds, inFds, options);
     close(pipeFds[1]);
     if (input) {
         // Inputs are small: they fit the pipe before the program has to drain its output.
@@ -71,8 +82,8 @@ ProgramResult RunProgram(const std::string& program, const std::vector<std::stri
         }
         close(inFds[1]);
     }
-    if (interruptAfter) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(*interruptAfter));
+    if (options.interruptAfter) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(*options.interruptAfter));
         kill(pid, SIGINT);
     }
     char buffer[4096];

@@ -12,9 +12,17 @@ struct ProgramResult {
     std::vector<std::string> Lines() const;
 };
 
-// Runs a program with arguments (no shell) and collects what it prints; input, when given, is its standard
-// input. With interruptAfter the program gets SIGINT after that many seconds (it must print less than a pipe
-// holds meanwhile).
+struct RunOptions {
+    std::optional<std::string> input;          // its standard input
+    std::optional<double> interruptAfter;      // SIGINT after that many seconds (it must print less than a
+                                               // pipe holds meanwhile)
+    std::filesystem::path workingDirectory;    // empty: this process's
+    // Variables set (a value) or removed (none) in its environment.
+    std::vector<std::pair<std::string, std::optional<std::string>>> environment;
+};
+
+// Runs a program with arguments (no shell) and collects what it prints.
+ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args, const RunOptions& options);
 ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                          const std::optional<std::string>& input = std::nullopt,
                          std::optional<double> interruptAfter = std::nullopt);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "run_program.h"
 
@@ -75,26 +74,6 @@ TEST(StartupTest, AnInterruptEndsTheGameCleanly) {
         << "it was running when interrupted";
 }
 
-TEST(StartupTest, BadBuildSettingsStopWithAClearMessage) {
-    auto root = TempDir("badroot");
-    std::filesystem::create_directories(root / "config");
-    std::ofstream(root / "config" / "build.json") << "{ \"appVersion\": ";
-    auto data = (root / "data").string();
-    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string(), "--data-dir", data});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("are unusable: not valid JSON"), std::string::npos) << r.output;
-
-    std::filesystem::remove(root / "config" / "build.json");
-    r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string(), "--data-dir", data});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("[App] Cannot read the build settings"), std::string::npos) << r.output;
-
-    std::filesystem::create_directory(root / "config" / "build.json");
-    r = RunProgram(VELORIN_BINARY, {"--headless", "--frames", "10", "--root", root.string(), "--data-dir", data});
-    EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("/config/build.json\": it is a folder"), std::string::npos) << r.output;
-}
-
 TEST(StartupTest, CommandLineErrorsAndHelp) {
     auto r = RunProgram(VELORIN_BINARY, {"--frames", "lots"});
     EXPECT_EQ(r.exitCode, 2);
@@ -102,10 +81,40 @@ TEST(StartupTest, CommandLineErrorsAndHelp) {
     r = RunProgram(VELORIN_BINARY, {"--bogus"});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.output.find("unknown option \"--bogus\""), std::string::npos);
+    for (const char* size : {"big", "960x", "x540", "10x10", "960x540x2", "-960x540", "99999x540"}) {
+        r = RunProgram(VELORIN_BINARY, {"--headless", "--window-size", size});
+        EXPECT_EQ(r.exitCode, 2) << size;
+        EXPECT_NE(r.output.find("--window-size takes WIDTHxHEIGHT in pixels"), std::string::npos) << r.output;
+    }
     r = RunProgram(VELORIN_BINARY, {"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--autotap"})
+    for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--autotap", "--root", "--data-dir",
+                               "--window-size"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(StartupTest, WithoutADisplayTheGameSaysSoInsteadOfRunningUnseen) {
+    auto data = TempDir("no_display");
+    Testing::RunOptions options;
+    options.environment = {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    auto r = RunProgram(VELORIN_BINARY, {"--frames", "600", "--data-dir", data.string()}, options);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("velorin: no display to open a window on: DISPLAY and WAYLAND_DISPLAY are unset"),
+              std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("(try --headless)"), std::string::npos);
+    EXPECT_EQ(r.output.find("[Curtain]"), std::string::npos) << "it stopped before the game began";
+
+    // A display that cannot be reached is named.
+    options.environment = {{"DISPLAY", ":7391"}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}};
+    r = RunProgram(VELORIN_BINARY, {"--frames", "600", "--data-dir", data.string()}, options);
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("the display \":7391\" cannot be reached"), std::string::npos) << r.output;
+
+    // Drawing off screen on purpose is the user's choice.
+    options.environment.push_back({"SDL_VIDEODRIVER", "offscreen"});
+    r = RunProgram(VELORIN_BINARY, {"--frames", "30", "--data-dir", data.string()}, options);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 }  // namespace

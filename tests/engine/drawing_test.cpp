@@ -181,3 +181,34 @@ TEST(SoftwareRendererTest, DrawsASpriteAtItsProjectedPlace) {
 }
 
 }  // namespace
+
+namespace {
+// A picture stretched over a large screen samples the same texels in both triangles of its quad.
+TEST(SoftwareRendererTest, LargeQuadsMapTheirTextureEvenly) {
+    for (ScreenSize size : {ScreenSize{1600, 900}, ScreenSize{1080, 2520}}) {
+        auto device = SdlRenderer::CreateSoftware(size);
+        ASSERT_TRUE(device);
+        // Each texel column its own shade of red, so a misplaced sample shows.
+        auto texture = std::make_shared<Bitmap>(256, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 256; ++x) texture->SetPixel(x, y, Color(x / 255.0f, 0, 1 - x / 255.0f, 1));
+        float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+        Vertex quad[4] = {{{0, 0}, Color::White(), {0, 1}},
+                          {{w, 0}, Color::White(), {1, 1}},
+                          {{w, h}, Color::White(), {1, 0}},
+                          {{0, h}, Color::White(), {0, 0}}};
+        const int indices[6] = {0, 1, 2, 2, 3, 0};
+        device->Clear(Color::Black());
+        device->DrawGeometry(texture.get(), BlendMode::Alpha, quad, 4, indices, 6);
+        Bitmap frame(size.width, size.height);
+        ASSERT_TRUE(device->ReadPixels(frame));
+        int wrong = 0;
+        for (int y = 5; y < size.height; y += 37)
+            for (int x = 5; x < size.width; x += 41) {
+                float expected = (x + 0.5f) / w;
+                if (std::fabs(frame.GetPixel(x, y).r - expected) > 0.03f) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << size.width << " x " << size.height;
+    }
+}
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "engine/engine.h"
 
@@ -57,4 +58,24 @@ TEST(SettingsTest, SurviveASaveAndIgnoreADamagedFile) {
     EXPECT_FALSE(damaged.HasKey("lives"));
     EXPECT_TRUE(capture.ContainsError("damaged settings file"));
     std::filesystem::remove(file);
+}
+
+TEST(SettingsTest, TheSharedSettingsLiveInTheDataFolderInForce) {
+    auto base = std::filesystem::temp_directory_path() / ("velorin_shared_settings_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(base);
+    Engine::SetPersistentDataPath(base / "first");
+    Settings::Shared().SetInt("runs", 3);
+    ASSERT_TRUE(Settings::Shared().Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(base / "first" / "settings.json"));
+
+    Engine::SetPersistentDataPath(base / "second");
+    EXPECT_FALSE(Settings::Shared().HasKey("runs")) << "a new folder starts empty";
+    Settings::Shared().SetString("name", "Nova");
+    ASSERT_TRUE(Settings::Shared().Save());
+    EXPECT_TRUE(std::filesystem::is_regular_file(base / "second" / "settings.json"));
+
+    Engine::SetPersistentDataPath(base / "first");
+    EXPECT_EQ(Settings::Shared().GetInt("runs"), 3) << "and the first one is read again";
+    Engine::SetPersistentDataPath({});
+    std::filesystem::remove_all(base);
 }
