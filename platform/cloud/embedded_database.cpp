@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/cloud/data_snapshot_access.h"
+
 namespace Platform {
 namespace {
 
@@ -75,7 +77,7 @@ struct EmbeddedDatabase::State {
     }
     DataSnapshot Snapshot(const std::vector<std::string>& keys) const {
         const json* node = Find(keys);
-        return DataSnapshot(keys.empty() ? "" : keys.back(), node ? node->dump() : "null");
+        return DataSnapshotAccess::Make(keys.empty() ? "" : keys.back(), node ? *node : json());
     }
     void Write(const std::vector<std::string>& keys, json value) {
         ResolveTimestamps(value, std::chrono::duration_cast<std::chrono::milliseconds>(
