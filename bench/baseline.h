@@ -9,17 +9,22 @@
 
 namespace Bench {
 
-// Times one benchmark's loop: made just before the loop, read just after it.
+// Times one benchmark's loop: made just before the loop, read just after it. Work done between Pause and
+// Resume (alongside the state's PauseTiming and ResumeTiming) is left out.
 class LoopTimer {
 public:
+    using Clock = std::chrono::steady_clock;
+    void Pause() { pausedAt_ = Clock::now(); }
+    void Resume() { paused_ += Clock::now() - pausedAt_; }
     // Seconds per iteration of the loop that has just run.
     double PerIteration(const benchmark::State& state) const {
-        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+        double seconds = std::chrono::duration<double>(Clock::now() - start_ - paused_).count();
         return state.iterations() ? seconds / static_cast<double>(state.iterations()) : 0;
     }
 
 private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    Clock::time_point start_ = Clock::now(), pausedAt_;
+    Clock::duration paused_{};
 };
 
 inline std::map<std::string, double>& Baselines() {
