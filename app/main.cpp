@@ -80,7 +80,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     Engine::World world(clock);
     world.resources().SetAssetRoot(root / "assets");
     App::Services services(world.mainThread(), world.resources());
-    App::Presentation presentation(world, display, !options.screenshot.empty());
+    App::Presentation presentation(world, display);
 
     Engine::GameObject* main = BuildScene(options, root, world);
     if (!main) return Outcome::Failed;
@@ -105,6 +105,8 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             dt = now - lastFrame;
             lastFrame = now;
         }
+        // Only the frame the budget ends with is read back for the screenshot.
+        if (!options.screenshot.empty() && (framesLeft == 1 || secondsLeft - dt <= 0)) presentation.CaptureNextFrame();
         world.Frame(dt);
         if (display.windowed() && !background) {
             int target = Engine::Application::targetFrameRate;
