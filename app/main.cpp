@@ -106,7 +106,8 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             lastFrame = now;
         }
         // Only the frame the budget ends with is read back for the screenshot.
-        if (!options.screenshot.empty() && (framesLeft == 1 || secondsLeft - dt <= 0)) presentation.CaptureNextFrame();
+        if (!options.screenshot.empty() && (framesLeft == 1 || secondsLeft - dt <= 0))
+            presentation.CaptureNextFrame();
         world.Frame(dt);
         if (display.windowed() && !background) {
             int target = Engine::Application::targetFrameRate;

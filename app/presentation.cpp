@@ -12,7 +12,10 @@ Presentation::Presentation(Engine::World& world, Display& display)
     : world_(world),
       renderer_(display.renderer()),
       framesBefore_(display.renderer().stats().frames),
-      events_(world), canvases_(world), drawing_(world, display.renderer()), audio_(world, display.audio()) {
+      events_(world),
+      canvases_(world),
+      drawing_(world, display.renderer()),
+      audio_(world, display.audio()) {
     Engine::ScreenSize size = display.renderer().OutputSize();
     Engine::Screen::width = size.width;
     Engine::Screen::height = size.height;

@@ -39,7 +39,8 @@ inline void RecordBaseline(const std::string& name, double secondsPerIteration) 
 // Nothing when the baseline has not run (filtered out).
 inline void ReportAgainst(benchmark::State& state, const std::string& name, double secondsPerIteration) {
     auto it = Baselines().find(name);
-    if (it != Baselines().end() && it->second > 0) state.counters["x_" + name] = secondsPerIteration / it->second;
+    if (it != Baselines().end() && it->second > 0)
+        state.counters["x_" + name] = secondsPerIteration / it->second;
 }
 
 }  // namespace Bench

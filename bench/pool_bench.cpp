@@ -1,7 +1,7 @@
 // Pooled effects: 10,000 gets a second of game time, each effect giving itself back when it has played,
 // against the same world idle and against plain pooled parts taken and given back at once, measured in
-// the same run; and one get and return in families of 10 to 10,000 instances, against the smallest. The allocations of each get from a family that has a free instance are counted: there
-// should be none.
+// the same run; and one get and return in families of 10 to 10,000 instances, against the smallest. The
+// allocations of each get from a family that has a free instance are counted: there should be none.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -107,7 +107,8 @@ void BM_GetAndReturnInFamily(benchmark::State& state) {
     constexpr int kRoundsPerFrame = 100;
     const int size = static_cast<int>(state.range(0));
     Engine::World world;
-    Engine::Template prefab{"Spark", false, [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
+    Engine::Template prefab{"Spark", false,
+                            [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
     Engine::GameObject* node = world.CreateObject("Effects", nullptr, false);
     auto* pool = node->AddComponent<Framework::Pool>();
     pool->objectsConfigs.push_back({"Spark", &prefab, size, false, "Self", false});

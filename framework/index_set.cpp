@@ -6,7 +6,9 @@
 namespace Framework {
 namespace {
 constexpr size_t kBits = 64;
-constexpr uint64_t Bit(size_t i) { return uint64_t{1} << (i % kBits); }
+constexpr uint64_t Bit(size_t i) {
+    return uint64_t{1} << (i % kBits);
+}
 }  // namespace
 
 void IndexSet::Reserve(size_t index) {

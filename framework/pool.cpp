@@ -128,7 +128,9 @@ Pool::Instance* Pool::FindRecord(const Engine::GameObject* go) const {
     return it != instanceByGo_.end() && it->second->go.Get() == go ? it->second.get() : nullptr;
 }
 
-const Pool::Instance* Pool::FindInstance(const Engine::GameObject* go) const { return FindRecord(go); }
+const Pool::Instance* Pool::FindInstance(const Engine::GameObject* go) const {
+    return FindRecord(go);
+}
 
 Pool::Instance* Pool::Register(Engine::GameObject* go) {
     if (!go) return nullptr;
@@ -146,7 +148,8 @@ Pool::Instance* Pool::Register(Engine::GameObject* go) {
     auto family = familyByName.find(raw->name);
     if (family == familyByName.end()) {
         Engine::Transform* parent = go->transform().parent();
-        family = familyByName.emplace(raw->name, Family{parent ? &parent->gameObject() : nullptr, {}, {}}).first;
+        family =
+            familyByName.emplace(raw->name, Family{parent ? &parent->gameObject() : nullptr, {}, {}}).first;
     }
     raw->order = family->second.list.size();
     family->second.list.push_back(raw);

@@ -1,5 +1,6 @@
 #include "platform/cloud/data_snapshot.h"
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "platform/cloud/data_snapshot_access.h"
@@ -10,7 +11,9 @@ namespace {
 
 using nlohmann::json;
 
-const json& ValueOf(const std::shared_ptr<const void>& value) { return *static_cast<const json*>(value.get()); }
+const json& ValueOf(const std::shared_ptr<const void>& value) {
+    return *static_cast<const json*>(value.get());
+}
 
 // The node as a value that keeps owner's tree alive; null for a JSON null, which does not exist.
 std::shared_ptr<const void> Within(const std::shared_ptr<const void>& owner, const json& node) {
@@ -19,11 +22,13 @@ std::shared_ptr<const void> Within(const std::shared_ptr<const void>& owner, con
 
 }  // namespace
 
-DataSnapshot DataSnapshot::Missing(std::string key) { return DataSnapshot(std::move(key), std::shared_ptr<const void>()); }
+DataSnapshot DataSnapshot::Missing(std::string key) {
+    return DataSnapshot(std::move(key), std::shared_ptr<const void>());
+}
 
-DataSnapshot DataSnapshotAccess::Make(std::string key, json value) {
-    if (value.is_null()) return DataSnapshot::Missing(std::move(key));
-    return DataSnapshot(std::move(key), std::make_shared<const json>(std::move(value)));
+DataSnapshot DataSnapshotAccess::Make(std::string key, std::shared_ptr<const void> value) {
+    if (value && ValueOf(value).is_null()) value = nullptr;
+    return DataSnapshot(std::move(key), std::move(value));
 }
 
 DataSnapshot::DataSnapshot(std::string key, std::string text) : key_(std::move(key)) {

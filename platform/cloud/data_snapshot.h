@@ -33,11 +33,12 @@ public:
 
 private:
     friend struct DataSnapshotAccess;  // makes snapshots of values already parsed (data_snapshot_access.h)
-    DataSnapshot(std::string key, std::shared_ptr<const void> value) : key_(std::move(key)), value_(std::move(value)) {}
+    DataSnapshot(std::string key, std::shared_ptr<const void> value)
+        : key_(std::move(key)), value_(std::move(value)) {}
     static DataSnapshot Missing(std::string key);
 
     std::string key_;
-    // The value inside the tree it shares with its parent (which keeps the tree alive); null when nothing is there.
+    // The value, inside a tree shared with the parent it came from; null when nothing is there.
     std::shared_ptr<const void> value_;
     // The text a snapshot made from text was read from; empty otherwise.
     std::string text_;

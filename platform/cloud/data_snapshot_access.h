@@ -1,7 +1,7 @@
 #pragma once
-// Snapshots of values already parsed, for this folder's .cpp files only: it includes nlohmann-json, which
-// no header may.
-#include <nlohmann/json.hpp>
+// For this folder's databases only: snapshots of values they have parsed already, so nothing is parsed
+// twice. No header may include nlohmann-json, so the value comes in type-erased.
+#include <memory>
 #include <string>
 
 #include "platform/cloud/data_snapshot.h"
@@ -9,8 +9,9 @@
 namespace Platform {
 
 struct DataSnapshotAccess {
-    // A snapshot that owns value (a null value does not exist).
-    static DataSnapshot Make(std::string key, nlohmann::json value);
+    // value: made by std::make_shared<const nlohmann::json> and never changed afterwards; a JSON null
+    // (or no value) does not exist.
+    static DataSnapshot Make(std::string key, std::shared_ptr<const void> value);
 };
 
 }  // namespace Platform

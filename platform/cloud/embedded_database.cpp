@@ -77,7 +77,9 @@ struct EmbeddedDatabase::State {
     }
     DataSnapshot Snapshot(const std::vector<std::string>& keys) const {
         const json* node = Find(keys);
-        return DataSnapshotAccess::Make(keys.empty() ? "" : keys.back(), node ? *node : json());
+        // A copy: the snapshot keeps the value it was taken with, whatever is written later.
+        return DataSnapshotAccess::Make(keys.empty() ? "" : keys.back(),
+                                        node ? std::make_shared<const json>(*node) : nullptr);
     }
     void Write(const std::vector<std::string>& keys, json value) {
         ResolveTimestamps(value, std::chrono::duration_cast<std::chrono::milliseconds>(

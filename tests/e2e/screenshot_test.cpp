@@ -79,7 +79,8 @@ TEST(StartScreenScreenshot, TheFrameTheRunEndsOnIsSavedHoweverItEnds) {
     auto dir = Testing::TempDir("ends");
     auto shot = dir / "shot.png";
     for (const Case& c : {Case{{"--seconds", "2.5"}, std::nullopt}, Case{{}, 1.0}}) {
-        std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--screenshot", shot.string()};
+        std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--screenshot",
+                                      shot.string()};
         args.insert(args.end(), c.args.begin(), c.args.end());
         fs::remove(shot);
         auto r = Testing::RunProgram(VELORIN_BINARY, args, std::nullopt, c.interruptAfter);

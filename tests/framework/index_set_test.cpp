@@ -9,7 +9,9 @@ using Framework::IndexSet;
 
 namespace {
 
-size_t LowestOf(const std::set<size_t>& s) { return s.empty() ? IndexSet::npos : *s.begin(); }
+size_t LowestOf(const std::set<size_t>& s) {
+    return s.empty() ? IndexSet::npos : *s.begin();
+}
 
 TEST(IndexSetTest, LowestAcrossWordAndLevelBoundaries) {
     IndexSet set;
@@ -29,7 +31,7 @@ TEST(IndexSetTest, LowestAcrossWordAndLevelBoundaries) {
         EXPECT_EQ(set.Lowest(), edges[std::size(edges) - 2 - i]);
     }
     set.Erase(300000);
-    set.Erase(5);  // not a member
+    set.Erase(5);         // not a member
     set.Erase(10000000);  // beyond anything held
     EXPECT_TRUE(set.Empty());
     EXPECT_FALSE(set.Contains(10000000));

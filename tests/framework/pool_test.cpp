@@ -242,7 +242,8 @@ TEST_F(PoolTest, GetsFollowFamilyOrderAndReturnsRestorePlacesOverRandomUse) {
             case 0:
             case 1:
             case 2: {
-                auto first = std::find_if(family.begin(), family.end(), [](const Known& k) { return !k.go->activeSelf(); });
+                auto first = std::find_if(family.begin(), family.end(),
+                                          [](const Known& k) { return !k.go->activeSelf(); });
                 Engine::GameObject* expected = first == family.end() ? nullptr : first->go.Get();
                 int end = static_cast<int>(poolGo->transform().childCount());  // where a new instance goes
                 Engine::GameObject* got = pool->Get("Spark", false, random() % 4 == 0 ? slot : nullptr);
@@ -250,7 +251,8 @@ TEST_F(PoolTest, GetsFollowFamilyOrderAndReturnsRestorePlacesOverRandomUse) {
                 if (expected) {
                     ASSERT_EQ(got, expected);
                 } else {
-                    ASSERT_TRUE(std::none_of(family.begin(), family.end(), [&](const Known& k) { return k.go.Get() == got; }));
+                    ASSERT_TRUE(std::none_of(family.begin(), family.end(),
+                                             [&](const Known& k) { return k.go.Get() == got; }));
                     family.push_back({got, end});
                 }
                 ASSERT_TRUE(got->activeSelf());
@@ -261,12 +263,15 @@ TEST_F(PoolTest, GetsFollowFamilyOrderAndReturnsRestorePlacesOverRandomUse) {
                 Engine::GameObject* go = any();
                 pool->Return(go);
                 ASSERT_FALSE(go->activeSelf());
-                ASSERT_TRUE(atPlace(*std::find_if(family.begin(), family.end(), [&](const Known& k) { return k.go.Get() == go; })));
+                ASSERT_TRUE(atPlace(*std::find_if(family.begin(), family.end(),
+                                                  [&](const Known& k) { return k.go.Get() == go; })));
                 break;
             }
             case 5:  // someone else shows a free one, or brings a busy one to the front
-                if (Engine::GameObject* go = any(); go->activeSelf()) go->transform().SetAsFirstSibling();
-                else go->SetActive(true);
+                if (Engine::GameObject* go = any(); go->activeSelf())
+                    go->transform().SetAsFirstSibling();
+                else
+                    go->SetActive(true);
                 break;
             case 6:
                 if (family.size() > 3) {
@@ -276,7 +281,8 @@ TEST_F(PoolTest, GetsFollowFamilyOrderAndReturnsRestorePlacesOverRandomUse) {
                 }
                 break;
             default: {
-                Engine::GameObject* adopted = world.CreateObject("Spark", &poolGo->transform(), random() % 2 == 0);
+                Engine::GameObject* adopted =
+                    world.CreateObject("Spark", &poolGo->transform(), random() % 2 == 0);
                 family.push_back({adopted, adopted->transform().GetSiblingIndex()});
                 ASSERT_NE(pool->Register(adopted), nullptr);
             }
@@ -284,7 +290,8 @@ TEST_F(PoolTest, GetsFollowFamilyOrderAndReturnsRestorePlacesOverRandomUse) {
         const auto& list = pool->familyByName.at("Spark").list;
         ASSERT_EQ(list.size(), family.size());
         for (size_t i = 0; i < list.size(); ++i) ASSERT_EQ(list[i]->go, family[i].go) << i;
-        bool busy = std::any_of(family.begin(), family.end(), [](const Known& k) { return k.go->activeSelf(); });
+        bool busy =
+            std::any_of(family.begin(), family.end(), [](const Known& k) { return k.go->activeSelf(); });
         ASSERT_EQ(pool->IsGot("Spark"), busy);
     }
     pool->ReturnAll();
@@ -316,8 +323,10 @@ TEST_F(PoolTest, ANewObjectAtADestroyedInstancesAddressIsAStranger) {
     Engine::GameObject* twin = nullptr;
     for (int i = 0; i < 64 && !twin; ++i) {
         Engine::GameObject* go = world.CreateObject("Spark", &poolGo->transform());
-        if (static_cast<const void*>(go) == address) twin = go;
-        else others.push_back(go);
+        if (static_cast<const void*>(go) == address)
+            twin = go;
+        else
+            others.push_back(go);
     }
     if (!twin) GTEST_SKIP() << "the allocator gave the destroyed object's memory to nobody";
     EXPECT_EQ(pool->FindInstance(twin), nullptr);

@@ -63,7 +63,8 @@ TEST(DataSnapshotTreeTest, ValuesByPathAnswerWithTheirKindOnly) {
 
 TEST(DataSnapshotTreeTest, ChildrenComeInKeyOrderAndSkipNulls) {
     DataSnapshot s("players", kPlayers);
-    EXPECT_EQ(Keys(s.Children()), (std::vector<std::string>{"a", "b", "u10", "u2"})) << "keys in sorted order, not as written";
+    EXPECT_EQ(Keys(s.Children()), (std::vector<std::string>{"a", "b", "u10", "u2"}))
+        << "keys in sorted order, not as written";
     EXPECT_EQ(s.ChildrenCount(), 4u);
     EXPECT_EQ(Keys(s.Child("u10").Children()), (std::vector<std::string>{"nick", "pro", "score", "tags"}));
     EXPECT_EQ(s.Child("u10").ChildrenCount(), 4u) << "the null member does not count";
