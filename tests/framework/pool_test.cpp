@@ -319,14 +319,10 @@ TEST_F(PoolTest, ANewObjectAtADestroyedInstancesAddressIsAStranger) {
     const void* address = lost;
     world.Destroy(lost);
     world.Step(0.1);
-    std::vector<Engine::GameObject*> others;
     Engine::GameObject* twin = nullptr;
     for (int i = 0; i < 64 && !twin; ++i) {
         Engine::GameObject* go = world.CreateObject("Spark", &poolGo->transform());
-        if (static_cast<const void*>(go) == address)
-            twin = go;
-        else
-            others.push_back(go);
+        if (static_cast<const void*>(go) == address) twin = go;
     }
     if (!twin) GTEST_SKIP() << "the allocator gave the destroyed object's memory to nobody";
     EXPECT_EQ(pool->FindInstance(twin), nullptr);
