@@ -83,7 +83,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     world.resources().SetAssetRoot(root / "assets");
     App::Services services(world.mainThread(), world.resources());
     if (!services.localizationLoaded()) return Outcome::Failed;
-    App::Presentation presentation(world, display, !options.screenshot.empty());
+    App::Presentation presentation(world, display);
 
     Engine::GameObject* main = BuildScene(options, root, world);
     if (!main) return Outcome::Failed;
@@ -108,6 +108,9 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             dt = now - lastFrame;
             lastFrame = now;
         }
+        // Only the frame the budget ends with is read back for the screenshot.
+        if (!options.screenshot.empty() && (framesLeft == 1 || secondsLeft - dt <= 0))
+            presentation.CaptureNextFrame();
         world.Frame(dt);
         if (display.windowed() && !background) {
             int target = Engine::Application::targetFrameRate;

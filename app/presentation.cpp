@@ -8,8 +8,14 @@
 
 namespace App {
 
-Presentation::Presentation(Engine::World& world, Display& display, bool captureFrames)
-    : world_(world), events_(world), canvases_(world), drawing_(world, display.renderer()), audio_(world, display.audio()) {
+Presentation::Presentation(Engine::World& world, Display& display)
+    : world_(world),
+      renderer_(display.renderer()),
+      framesBefore_(display.renderer().stats().frames),
+      events_(world),
+      canvases_(world),
+      drawing_(world, display.renderer()),
+      audio_(world, display.audio()) {
     Engine::ScreenSize size = display.renderer().OutputSize();
     Engine::Screen::width = size.width;
     Engine::Screen::height = size.height;
@@ -17,7 +23,8 @@ Presentation::Presentation(Engine::World& world, Display& display, bool captureF
     if (display.events()) input_.AddSource(display.events());
     input_.AddSource(&script_);
     drawing_.AddPass(&canvases_);
-    drawing_.CaptureFrames(captureFrames);
+    // Without a window nobody sees a frame that is not saved: only that one is drawn into pixels.
+    drawing_.framesShown = display.windowed();
     // Input before the UI reads it; sound and drawing at the end of the frame.
     world.AddSystem(&input_);
     world.AddSystem(&events_);
@@ -32,8 +39,13 @@ Presentation::~Presentation() {
     world_.RemoveSystem(&input_);
 }
 
-bool Presentation::SaveScreenshot(const std::string& path) const {
+bool Presentation::SaveScreenshot(const std::string& path) {
     const Engine::Bitmap* frame = drawing_.lastCapture();
+    if (!frame && renderer_.stats().frames > framesBefore_) {
+        drawing_.CaptureNextFrame();
+        drawing_.Draw();
+        frame = drawing_.lastCapture();
+    }
     if (!frame) {
         Engine::Log::Error("[Screenshot] No frame was drawn to save as \"" + path + "\"");
         return false;

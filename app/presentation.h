@@ -16,17 +16,22 @@ class Display;
 
 class Presentation {
 public:
-    // captureFrames: keep a copy of every frame for a screenshot.
-    Presentation(Engine::World& world, Display& display, bool captureFrames);
+    Presentation(Engine::World& world, Display& display);
     ~Presentation();
 
     // Taps and keys written by code (the autotap, autopilots).
     Engine::ScriptedInputSource& script() { return script_; }
-    // Writes the last frame as a PNG; false (with a log line) when there is none or it cannot be written.
-    bool SaveScreenshot(const std::string& path) const;
+    // Keeps a copy of the next frame drawn for SaveScreenshot (only that frame is read back).
+    void CaptureNextFrame() { drawing_.CaptureNextFrame(); }
+    // Writes the last frame as a PNG: the copy kept of it or, when it was not kept (the game ended in a
+    // frame nobody expected to be the last), the world drawn once more as it stands. False (with a log
+    // line) when no frame was drawn or it cannot be read or written.
+    bool SaveScreenshot(const std::string& path);
 
 private:
     Engine::World& world_;
+    Engine::Renderer& renderer_;
+    long framesBefore_;  // frames the renderer had shown before this world's first
     Engine::InputSystem input_;
     Engine::ScriptedInputSource script_;
     Engine::EventSystem events_;

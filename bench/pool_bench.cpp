@@ -1,13 +1,14 @@
 // Pooled effects: 10,000 gets a second of game time, each effect giving itself back when it has played,
 // against the same world idle and against plain pooled parts taken and given back at once, measured in
-// the same run. The allocations of each get from a family that has a free instance are counted: there
-// should be none.
+// the same run; and one get and return in families of 10 to 10,000 instances, against the smallest. The
+// allocations of each get from a family that has a free instance are counted: there should be none.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "baseline.h"
 #include "engine/engine.h"
 #include "engine/render/particle_system.h"
 #include "framework/effect.h"
@@ -98,6 +99,42 @@ void BM_PlainGetAndReturn(benchmark::State& state) {
     counts.Report(state);
 }
 BENCHMARK(BM_PlainGetAndReturn);
+
+// Gets and returns in a family of the given size whose other instances are all busy (the free one is the
+// last in family order), 100 to a frame; the frames run with the timing paused, as they cost the world's
+// objects, not the pool. The smallest family is the baseline: the others report their time as a multiple.
+void BM_GetAndReturnInFamily(benchmark::State& state) {
+    constexpr int kRoundsPerFrame = 100;
+    const int size = static_cast<int>(state.range(0));
+    Engine::World world;
+    Engine::Template prefab{"Spark", false,
+                            [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
+    Engine::GameObject* node = world.CreateObject("Effects", nullptr, false);
+    auto* pool = node->AddComponent<Framework::Pool>();
+    pool->objectsConfigs.push_back({"Spark", &prefab, size, false, "Self", false});
+    node->SetActive(true);
+    for (int i = 0; i < size; ++i) pool->Get("Spark");
+    world.Step(kFrame);  // every part has started: enabling one again queues nothing
+    pool->Return(pool->familyByName.at("Spark").list.back()->go.Get());
+    Bench::LoopTimer timer;
+    for (auto _ : state) {
+        for (int i = 0; i < kRoundsPerFrame; ++i) {
+            Engine::GameObject* go = pool->Get("Spark");
+            benchmark::DoNotOptimize(go);
+            pool->Return(go);
+        }
+        state.PauseTiming();
+        timer.Pause();
+        world.Step(kFrame);
+        timer.Resume();
+        state.ResumeTiming();
+    }
+    double perFrame = timer.PerIteration(state);
+    if (size == 10) Bench::RecordBaseline("10", perFrame);
+    Bench::ReportAgainst(state, "10", perFrame);
+    state.SetItemsProcessed(state.iterations() * kRoundsPerFrame);
+}
+BENCHMARK(BM_GetAndReturnInFamily)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000);
 
 // Baseline for the effects: one second of game time of the same world with every effect free.
 void BM_IdleSecond(benchmark::State& state) {

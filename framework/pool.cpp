@@ -2,6 +2,8 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "engine/format.h"
@@ -20,6 +22,24 @@ std::string Trimmed(const std::string& s) {
 }
 
 Poolable* FirstPoolable(const Pool::Instance& i) { return i.poolables.empty() ? nullptr : i.poolables.front(); }
+
+const std::vector<Engine::Transform*>& SiblingsOf(const Engine::Transform& t) {
+    return t.parent() ? t.parent()->children() : t.gameObject().world().roots();
+}
+
+// A node just attached is the last of its siblings: its place is known without a search.
+int SiblingIndex(const Engine::Transform& t) {
+    const auto& siblings = SiblingsOf(t);
+    return siblings.back() == &t ? static_cast<int>(siblings.size()) - 1 : t.GetSiblingIndex();
+}
+
+// Moves the node to index (clamped, as SetSiblingIndex does) unless it is there already, which is the
+// usual case and needs no search.
+void RestoreSiblingIndex(Engine::Transform& t, int index) {
+    const auto& siblings = SiblingsOf(t);
+    size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(siblings.size()) - 1));
+    if (siblings[at] != &t) t.SetSiblingIndex(index);
+}
 
 }  // namespace
 
@@ -64,7 +84,7 @@ void Pool::Awake() {
         }
         for (Engine::GameObject* child : children) Register(child);
         if (familyByName.find(config.name) == familyByName.end())
-            familyByName[config.name] = Family{Engine::Handle<Engine::GameObject>(parent), {}};
+            familyByName[config.name] = Family{Engine::Handle<Engine::GameObject>(parent), {}, {}};
         for (int32_t n = GetProducedCount(config.name); n < config.count; ++n) Produce(config);
     }
 }
@@ -98,9 +118,18 @@ Engine::GameObject* Pool::ParentNode(const ObjectConfig& config) {
 
 // --- registration ---
 
-const Pool::Instance* Pool::FindInstance(const Engine::GameObject* go) const {
-    auto it = instanceByGo_.find(go);
+Pool::InstanceKey Pool::KeyOf(const Engine::GameObject& go) {
+    return static_cast<InstanceKey>(go.HandleIndex()) << 32 | go.HandleGeneration();
+}
+
+Pool::Instance* Pool::FindRecord(const Engine::GameObject* go) const {
+    if (!go) return nullptr;
+    auto it = instanceByGo_.find(KeyOf(*go));
     return it != instanceByGo_.end() && it->second->go.Get() == go ? it->second.get() : nullptr;
+}
+
+const Pool::Instance* Pool::FindInstance(const Engine::GameObject* go) const {
+    return FindRecord(go);
 }
 
 Pool::Instance* Pool::Register(Engine::GameObject* go) {
@@ -112,21 +141,19 @@ Pool::Instance* Pool::Register(Engine::GameObject* go) {
     auto instance = std::make_unique<Instance>();
     instance->name = go->name();
     instance->go = go;
-    instance->siblingIndex = go->transform().GetSiblingIndex();
+    instance->siblingIndex = SiblingIndex(go->transform());
     instance->poolables = go->GetComponents<Poolable>();
     Instance* raw = instance.get();
-    // A destroyed instance may have left its record under the same address.
-    if (auto stale = instanceByGo_.find(go); stale != instanceByGo_.end()) {
-        if (auto f = familyByName.find(stale->second->name); f != familyByName.end())
-            std::erase(f->second.list, stale->second.get());
-    }
-    instanceByGo_[go] = std::move(instance);
+    instanceByGo_[KeyOf(*go)] = std::move(instance);
     auto family = familyByName.find(raw->name);
     if (family == familyByName.end()) {
         Engine::Transform* parent = go->transform().parent();
-        family = familyByName.emplace(raw->name, Family{parent ? &parent->gameObject() : nullptr, {}}).first;
+        family =
+            familyByName.emplace(raw->name, Family{parent ? &parent->gameObject() : nullptr, {}, {}}).first;
     }
+    raw->order = family->second.list.size();
     family->second.list.push_back(raw);
+    if (raw->IsFree()) family->second.free.Insert(raw->order);
     for (Poolable* p : raw->poolables) p->OnRegister(this);
     Registered.Invoke(FirstPoolable(*raw));
     return raw;
@@ -157,22 +184,32 @@ void Pool::ProduceAndRegister(std::string_view name, int32_t count) {
 }
 
 bool Pool::Unregister(Engine::GameObject* go) {
-    auto it = go ? instanceByGo_.find(go) : instanceByGo_.end();
-    if (it == instanceByGo_.end() || it->second->go.Get() != go) {
+    Instance* instance = FindRecord(go);
+    if (!instance) {
         Engine::Log::Error(Tag() + "No such instance: " + Quoted(go ? go->name() : ""));
         return false;
     }
-    Instance* instance = it->second.get();
-    auto family = familyByName.find(instance->name);
-    if (family == familyByName.end()) {
-        NoFamily(instance->name);
+    std::string name = instance->name;
+    if (familyByName.find(name) == familyByName.end()) {
+        NoFamily(name);
         return false;
     }
-    go->SetName(instance->name);
-    if (instance->IsBusy()) Return(go);
-    std::erase(family->second.list, instance);
-    if (family->second.list.empty()) familyByName.erase(family);
-    instanceByGo_.erase(it);
+    go->SetName(name);
+    if (instance->IsBusy()) {
+        Return(go);
+        // A return hook may have forgotten it already.
+        if (!(instance = FindRecord(go))) return true;
+    }
+    auto family = familyByName.find(name);
+    assert(family != familyByName.end() && "a registered instance has its family");
+    auto& list = family->second.list;
+    size_t at = instance->order;
+    assert(at < list.size() && list[at] == instance && "an instance knows its place in the family");
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    for (size_t i = at; i < list.size(); ++i) list[i]->order = i;
+    family->second.free.EraseAndShiftDown(at);
+    if (list.empty()) familyByName.erase(family);
+    instanceByGo_.erase(KeyOf(*go));
     return true;
 }
 
@@ -198,19 +235,17 @@ Engine::GameObject* Pool::Get(std::string_view name, bool returnPrevious, Engine
         NoFamily(name);
         return nullptr;
     }
-    Instance* taken = nullptr;
-    for (Instance* i : family->second.list)
-        if (i->IsFree()) {
-            taken = i;
-            break;
-        }
+    Instance* taken = TakeFree(family->second);
     if (!taken) {
         const ObjectConfig* config = FindConfig(name);
         if (config && config->growth) {
             size_t before = family->second.list.size();
             Produce(*config);
             family = familyByName.find(name);
-            if (family != familyByName.end() && family->second.list.size() > before) taken = family->second.list.back();
+            if (family != familyByName.end() && family->second.list.size() > before) {
+                taken = family->second.list.back();
+                family->second.free.Erase(taken->order);
+            }
         }
         if (!taken) {
             Engine::Log::Error(Tag() + "Not enough instances: " + Quoted(name));
@@ -225,14 +260,31 @@ Engine::GameObject* Pool::Get(std::string_view name, bool returnPrevious, Engine
     return go;
 }
 
+Pool::Instance* Pool::TakeFree(Family& family) {
+    bool rebuilt = false;
+    for (;;) {
+        size_t at = family.free.Lowest();
+        if (at == IndexSet::npos) {
+            if (rebuilt) return nullptr;
+            // Someone else may have deactivated a busy instance: the flags have the last word.
+            for (Instance* i : family.list)
+                if (i->IsFree()) family.free.Insert(i->order);
+            rebuilt = true;
+            continue;
+        }
+        family.free.Erase(at);
+        assert(at < family.list.size() && "free places lie inside the family");
+        if (family.list[at]->IsFree()) return family.list[at];
+    }
+}
+
 void Pool::Return(Engine::GameObject* go) {
     if (!go) return;
-    auto it = instanceByGo_.find(go);
-    if (it == instanceByGo_.end() || it->second->go.Get() != go) {
+    Instance* instance = FindRecord(go);
+    if (!instance) {
         Engine::Log::Error(Tag() + "No such instance: " + Quoted(go->name()));
         return;
     }
-    Instance* instance = it->second.get();
     auto family = familyByName.find(instance->name);
     if (family == familyByName.end()) {
         NoFamily(instance->name);
@@ -246,9 +298,10 @@ void Pool::Return(Engine::GameObject* go) {
         Engine::GameObject* parent = family->second.parent.Get();
         Engine::Transform* target = parent ? &parent->transform() : nullptr;
         if (go->transform().parent() != target) go->transform().SetParent(target, false);
-        go->transform().SetSiblingIndex(instance->siblingIndex);
+        RestoreSiblingIndex(go->transform(), instance->siblingIndex);
         if (go->activeSelf()) go->SetActive(false);
     }
+    if (instance->IsFree()) family->second.free.Insert(instance->order);
     for (Poolable* p : instance->poolables) p->OnReturn();
     Returned.Invoke(FirstPoolable(*instance));
 }

@@ -1,6 +1,9 @@
 #pragma once
 // Families of identical instances lent out by name. Free instances are inactive, busy ones active; taking
-// and giving back only toggles the flag, renames, re-attaches and restores the sibling place.
+// and giving back only toggles the flag, renames, re-attaches and restores the sibling place. Each family
+// keeps the places of its free instances in an ordered set, so a get finds the first free one in family
+// order without walking the family, and a return that finds the instance in place leaves it there: both
+// cost the same in a family of ten or of ten thousand.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -15,6 +18,7 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/resources.h"
+#include "framework/index_set.h"
 #include "framework/poolable.h"
 
 namespace Framework {
@@ -38,12 +42,16 @@ public:
         Engine::Handle<Engine::GameObject> go;
         int32_t siblingIndex = 0;
         std::vector<Poolable*> poolables;
+        size_t order = 0;  // place in the family's list
         bool IsFree() const { return go && !go->activeSelf(); }
         bool IsBusy() const { return go && go->activeSelf(); }
     };
     struct Family {
         Engine::Handle<Engine::GameObject> parent;  // where free instances wait (null: top level)
         std::vector<Instance*> list;                // registration order
+        // Places in list of the instances the pool last saw free. An instance activated or deactivated
+        // by someone else is checked when it comes up, and the set is rebuilt from the flags when empty.
+        IndexSet free;
     };
 
     // Each carries the first Poolable of the instance, or null.
@@ -92,9 +100,15 @@ private:
     void NoFamily(std::string_view name) const;
     void NoComponent(const std::type_info& type, std::string_view family) const;
     std::string Tag() const;
+    Instance* FindRecord(const Engine::GameObject* go) const;
+    Instance* TakeFree(Family& family);
+
+    // An object's handle (slot and generation): unlike its address, never taken by another object.
+    using InstanceKey = uint64_t;
+    static InstanceKey KeyOf(const Engine::GameObject& go);
 
     std::map<std::string, Engine::Transform*, std::less<>> parentByName_;
-    std::unordered_map<const Engine::GameObject*, std::unique_ptr<Instance>> instanceByGo_;
+    std::unordered_map<InstanceKey, std::unique_ptr<Instance>> instanceByGo_;
 };
 
 }  // namespace Framework

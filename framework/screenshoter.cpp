@@ -41,12 +41,13 @@ void Screenshoter::Update() {
 }
 
 Engine::Routine Screenshoter::Shot_Routine() {
-    if (drawing) drawing->CaptureFrames(true);
     co_await Engine::RealSeconds{2};
+    // Only the frame drawn at the end of this one is read back from the device.
+    if (drawing) drawing->CaptureNextFrame();
+    co_await Engine::NextFrame{};
     const Engine::Bitmap* frame = drawing ? drawing->lastCapture() : nullptr;
     if (frame) Engine::SaveBitmapPng(*frame, FileName());
     else Engine::Log::Error("[Screenshoter] No frame to save");
-    if (drawing) drawing->CaptureFrames(false);
     Pause(false);
     if (Engine::AudioSource* source = beep ? beep : GetComponent<Engine::AudioSource>()) source->Play();
 }

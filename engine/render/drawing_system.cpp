@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
+#include "engine/render/null_renderer.h"
 #include "engine/render/render_component.h"
 #include "engine/render/screen.h"
 
@@ -15,6 +16,10 @@ void DrawingSystem::Draw() {
     ScreenSize size = renderer_.OutputSize();
     Screen::width = size.width;
     Screen::height = size.height;
+    bool copy = capture_ || captureNext_;
+    captureNext_ = false;
+    NullRenderer unseen(size);
+    Renderer& device = copy || framesShown ? renderer_ : unseen;
 
     std::vector<Camera*> cameras;
     std::vector<RenderComponent*> renderers;
@@ -27,7 +32,7 @@ void DrawingSystem::Draw() {
         }
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    renderer_.Clear(cameras.empty() ? clearColor : cameras.front()->backgroundColor);
+    device.Clear(cameras.empty() ? clearColor : cameras.front()->backgroundColor);
 
     drawn_ = 0;
     struct Entry {
@@ -51,13 +56,14 @@ void DrawingSystem::Draw() {
         RenderContext ctx{*camera, list_, &variants_};
         for (const Entry& e : visible) e.r->Draw(ctx);
         drawn_ += static_cast<int>(visible.size());
-        list_.Flush(renderer_);
+        list_.Flush(device);
     }
     for (RenderPass* pass : passes_) {
         pass->Render(list_, variants_, size);
-        list_.Flush(renderer_);
+        list_.Flush(device);
     }
-    if (capture_) {
+    captured_ = false;
+    if (copy) {
         if (!lastCapture_ || lastCapture_->width() != size.width || lastCapture_->height() != size.height)
             lastCapture_ = std::make_unique<Bitmap>(size.width, size.height);
         captured_ = renderer_.ReadPixels(*lastCapture_);

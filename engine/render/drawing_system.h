@@ -21,14 +21,21 @@ public:
 
     void AddPass(RenderPass* pass) { passes_.push_back(pass); }
     Color clearColor = Color::Black();  // when there is no camera
+    // False when nobody looks at the frames (headless): the device then draws only the frames that are
+    // copied; culling, visibility and geometry still run every frame.
+    bool framesShown = true;
 
     void EndFrame() override;
     // Draws the frame without showing it.
     void Draw();
 
-    // Copies the next frame before it is shown; lastCapture() holds it.
+    // Copies every frame before it is shown (reading a frame back from the device is slow: a frame a
+    // caller means to keep is better asked for with CaptureNextFrame).
     void CaptureFrames(bool every) { capture_ = every; }
-    const Bitmap* lastCapture() const { return capture_ && captured_ ? lastCapture_.get() : nullptr; }
+    // Copies the next frame drawn, once.
+    void CaptureNextFrame() { captureNext_ = true; }
+    // The copy of the last frame drawn; null when that frame was not copied or the device could not.
+    const Bitmap* lastCapture() const { return captured_ ? lastCapture_.get() : nullptr; }
 
     // Renderers drawn in the last frame.
     int drawnRenderers() const { return drawn_; }
@@ -40,6 +47,7 @@ private:
     DrawList list_;
     BitmapVariants variants_;
     bool capture_ = false;
+    bool captureNext_ = false;
     bool captured_ = false;
     std::unique_ptr<Bitmap> lastCapture_;
     int drawn_ = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/json_parse.h"
+#include "platform/cloud/data_snapshot_access.h"
 
 namespace Platform {
 namespace {
@@ -77,7 +78,9 @@ struct EmbeddedDatabase::State {
     }
     DataSnapshot Snapshot(const std::vector<std::string>& keys) const {
         const json* node = Find(keys);
-        return DataSnapshot(keys.empty() ? "" : keys.back(), node ? node->dump() : "null");
+        // A copy: the snapshot keeps the value it was taken with, whatever is written later.
+        return DataSnapshotAccess::Make(keys.empty() ? "" : keys.back(),
+                                        node ? std::make_shared<const json>(*node) : nullptr);
     }
     void Write(const std::vector<std::string>& keys, json value) {
         ResolveTimestamps(value, std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -8,6 +8,7 @@
 #include "content/art/art.h"
 #include "content/gallery_scene.h"
 #include "engine/render/bitmap_io.h"
+#include "run_program.h"
 
 namespace {
 
@@ -67,6 +68,28 @@ TEST(StartScreenScreenshot, ShowsThePlayButtonOnceLoaded) {
     Color before = loading->GetPixel(200, 480 + 210), after = loaded->GetPixel(200, 480 + 210);
     EXPECT_FALSE(greenish(before)) << "a spinner while loading, no button";
     EXPECT_TRUE(greenish(after)) << "the green play button";
+}
+
+// Whether the budget runs out or the player stops the game, the picture is of the frame it ended on.
+TEST(StartScreenScreenshot, TheFrameTheRunEndsOnIsSavedHoweverItEnds) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<double> interruptAfter;
+    };
+    auto dir = Testing::TempDir("ends");
+    auto shot = dir / "shot.png";
+    for (const Case& c : {Case{{"--seconds", "2.5"}, std::nullopt}, Case{{}, 1.0}}) {
+        std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--screenshot",
+                                      shot.string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        fs::remove(shot);
+        auto r = Testing::RunProgram(VELORIN_BINARY, args, std::nullopt, c.interruptAfter);
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        auto picture = Engine::LoadBitmapPng(shot);
+        ASSERT_TRUE(picture) << r.output;
+        Color button = picture->GetPixel(200, 480 + 210);
+        EXPECT_TRUE(button.g > 0.5f && button.g > button.r + 0.2f) << "the green play button";
+    }
 }
 
 }  // namespace

@@ -31,7 +31,12 @@ public:
         for (int i = 0; i < n; ++i) c.vertices.push_back(v[idx[i]]);
         calls.push_back(std::move(c));
     }
+    bool ReadPixels(Bitmap&) override {
+        ++reads;
+        return true;
+    }
     std::vector<Call> calls;
+    int reads = 0;
 };
 
 class Drawing : public ::testing::Test {
@@ -57,6 +62,37 @@ protected:
     DrawingSystem drawing{world, device};
     Camera* camera = nullptr;
 };
+
+// Only the frames asked for are read back; frames nobody sees reach the device only when they are copied,
+// while visibility is still worked out every frame.
+TEST_F(Drawing, CopiesOnlyTheFramesAskedForAndDrawsUnseenFramesOnlyForThem) {
+    SpriteRenderer* sprite = AddSprite("Seen", {0, 0, 0}, std::make_shared<Bitmap>(10, 10));
+    world.Step(1.0 / 60, 3);
+    EXPECT_EQ(device.calls.size(), 3u);
+    EXPECT_EQ(device.reads, 0);
+    EXPECT_EQ(drawing.lastCapture(), nullptr);
+    drawing.CaptureNextFrame();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(device.reads, 1);
+    EXPECT_NE(drawing.lastCapture(), nullptr);
+    world.Step(1.0 / 60);
+    EXPECT_EQ(device.reads, 1) << "one frame asked for, one copied";
+    EXPECT_EQ(drawing.lastCapture(), nullptr) << "the last frame was not copied";
+
+    drawing.framesShown = false;
+    device.calls.clear();
+    sprite->transform().SetPosition({100, 0, 0});
+    world.Step(1.0 / 60, 2);
+    EXPECT_TRUE(device.calls.empty());
+    EXPECT_FALSE(sprite->isVisible()) << "visibility is still worked out";
+    EXPECT_EQ(device.stats().frames, 7) << "the device still hears of every frame";
+    sprite->transform().SetPosition({0, 0, 0});
+    drawing.CaptureNextFrame();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(device.calls.size(), 1u) << "the copied frame is drawn whole";
+    EXPECT_EQ(device.reads, 2);
+    EXPECT_TRUE(sprite->isVisible());
+}
 
 TEST_F(Drawing, SortsByOrderThenFarthestFirstAndMarksVisibility) {
     auto a = std::make_shared<Bitmap>(10, 10), b = std::make_shared<Bitmap>(10, 10), c = std::make_shared<Bitmap>(10, 10),

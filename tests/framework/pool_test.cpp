@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "engine/engine.h"
 #include "framework/pool.h"
 
@@ -210,6 +213,132 @@ TEST_F(PoolTest, DestroyingThePoolGivesBackBusyInstancesWhichGoWithIt) {
     world.Step(0.1);
     ASSERT_TRUE(kept);
     EXPECT_TRUE(kept->activeSelf());
+}
+
+// Whatever order instances come back in, and whoever else moves or shows them meanwhile, a get hands out
+// the first inactive instance in registration order (growing when there is none) and a return puts the
+// instance back at its recorded place.
+TEST_F(PoolTest, GetsFollowFamilyOrderAndReturnsRestorePlacesOverRandomUse) {
+    Family("Spark", 6, true);
+    Create();
+    Engine::Transform* slot = root->transform().Find("Slot");
+    struct Known {
+        Engine::Handle<Engine::GameObject> go;
+        int place;
+    };
+    std::vector<Known> family;  // registration order, as the pool should keep it
+    for (Engine::Transform* child : poolGo->transform().children())
+        family.push_back({&child->gameObject(), child->GetSiblingIndex()});
+    std::mt19937 random(11);
+    auto any = [&] { return family[random() % family.size()].go.Get(); };
+    auto atPlace = [&](const Known& k) {
+        int last = static_cast<int>(poolGo->transform().childCount()) - 1;
+        return k.go->transform().parent() == &poolGo->transform() &&
+               k.go->transform().GetSiblingIndex() == std::clamp(k.place, 0, last);
+    };
+    for (int step = 0; step < 3000; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        switch (random() % 8) {
+            case 0:
+            case 1:
+            case 2: {
+                auto first = std::find_if(family.begin(), family.end(),
+                                          [](const Known& k) { return !k.go->activeSelf(); });
+                Engine::GameObject* expected = first == family.end() ? nullptr : first->go.Get();
+                int end = static_cast<int>(poolGo->transform().childCount());  // where a new instance goes
+                Engine::GameObject* got = pool->Get("Spark", false, random() % 4 == 0 ? slot : nullptr);
+                ASSERT_NE(got, nullptr);
+                if (expected) {
+                    ASSERT_EQ(got, expected);
+                } else {
+                    ASSERT_TRUE(std::none_of(family.begin(), family.end(),
+                                             [&](const Known& k) { return k.go.Get() == got; }));
+                    family.push_back({got, end});
+                }
+                ASSERT_TRUE(got->activeSelf());
+                break;
+            }
+            case 3:
+            case 4: {
+                Engine::GameObject* go = any();
+                pool->Return(go);
+                ASSERT_FALSE(go->activeSelf());
+                ASSERT_TRUE(atPlace(*std::find_if(family.begin(), family.end(),
+                                                  [&](const Known& k) { return k.go.Get() == go; })));
+                break;
+            }
+            case 5:  // someone else shows a free one, or brings a busy one to the front
+                if (Engine::GameObject* go = any(); go->activeSelf())
+                    go->transform().SetAsFirstSibling();
+                else
+                    go->SetActive(true);
+                break;
+            case 6:
+                if (family.size() > 3) {
+                    size_t at = random() % family.size();
+                    ASSERT_TRUE(pool->Unregister(family[at].go.Get()));
+                    family.erase(family.begin() + static_cast<std::ptrdiff_t>(at));
+                }
+                break;
+            default: {
+                Engine::GameObject* adopted =
+                    world.CreateObject("Spark", &poolGo->transform(), random() % 2 == 0);
+                family.push_back({adopted, adopted->transform().GetSiblingIndex()});
+                ASSERT_NE(pool->Register(adopted), nullptr);
+            }
+        }
+        const auto& list = pool->familyByName.at("Spark").list;
+        ASSERT_EQ(list.size(), family.size());
+        for (size_t i = 0; i < list.size(); ++i) ASSERT_EQ(list[i]->go, family[i].go) << i;
+        bool busy =
+            std::any_of(family.begin(), family.end(), [](const Known& k) { return k.go->activeSelf(); });
+        ASSERT_EQ(pool->IsGot("Spark"), busy);
+    }
+    pool->ReturnAll();
+    EXPECT_FALSE(pool->IsGotAny());
+    EXPECT_EQ(pool->Get("Spark"), family.front().go.Get());
+}
+
+TEST_F(PoolTest, AnInstanceDeactivatedByItsUserIsStillFoundWhenNothingElseIsFree) {
+    Family("Spark", 2, false);
+    Create();
+    auto* a = pool->Get("Spark");
+    auto* b = pool->Get("Spark");
+    b->SetActive(false);
+    EXPECT_EQ(pool->Get("Spark"), b) << "inactive means free";
+    a->SetActive(false);
+    EXPECT_EQ(pool->Get("Spark"), a);
+    EXPECT_EQ(pool->Get("Spark"), nullptr);
+}
+
+// An address can be taken again once its object is gone; the pool tells the newcomer from its instance.
+TEST_F(PoolTest, ANewObjectAtADestroyedInstancesAddressIsAStranger) {
+    Family("Spark", 2, false);
+    Create();
+    Engine::GameObject* lost = pool->Get("Spark");
+    const void* address = lost;
+    world.Destroy(lost);
+    world.Step(0.1);
+    Engine::GameObject* twin = nullptr;
+    for (int i = 0; i < 64 && !twin; ++i) {
+        Engine::GameObject* go = world.CreateObject("Spark", &poolGo->transform());
+        if (static_cast<const void*>(go) == address) twin = go;
+    }
+    if (!twin) GTEST_SKIP() << "the allocator gave the destroyed object's memory to nobody";
+    EXPECT_EQ(pool->FindInstance(twin), nullptr);
+    Engine::LogCapture log;
+    pool->Return(twin);
+    EXPECT_TRUE(log.ContainsError("[Pool \"Effects\"] No such instance: \"Spark\""));
+    EXPECT_TRUE(twin->activeSelf()) << "a stranger is left alone";
+    EXPECT_FALSE(pool->Unregister(twin));
+    Engine::GameObject* other = pool->Get("Spark");
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, twin);
+    EXPECT_EQ(pool->Get("Spark"), nullptr) << "the destroyed instance is neither free nor the newcomer";
+    ASSERT_NE(pool->Register(twin), nullptr) << "not taken for the destroyed instance";
+    pool->Return(twin);
+    EXPECT_FALSE(twin->activeSelf());
+    EXPECT_EQ(pool->Get("Spark"), twin);
 }
 
 }  // namespace
