@@ -19,7 +19,6 @@
 #include "engine/application.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/random.h"
 #include "engine/world.h"
 
 #ifndef VELORIN_DEFAULT_ROOT
@@ -79,7 +78,11 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
 
     Engine::World world(clock);
     world.resources().SetAssetRoot(root / "assets");
-    App::Services services(world.mainThread(), world.resources());
+    Engine::Application& application = world.application();
+    application.isHeadless = options.headless;
+    application.deviceName = DeviceName();
+    world.random().Seed(options.seed);
+    App::Services services(world);
     App::Presentation presentation(world, display, !options.screenshot.empty());
 
     Engine::GameObject* main = BuildScene(options, root, world);
@@ -88,10 +91,10 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
 
     const double step = 1.0 / 60.0;
     double lastFrame = clock->Now();
-    while (!Engine::Application::quitRequested && !g_interrupted) {
+    while (!application.quitRequested && !g_interrupted) {
         if (framesLeft == 0 || secondsLeft <= 0) break;
         double dt;
-        bool background = display.windowed() && !Engine::Application::runInBackground && !Engine::Application::hasFocus;
+        bool background = display.windowed() && !application.runInBackground && !application.hasFocus;
         if (background) {
             // In the background the game stands still: frames of no time, only to hear the window's events.
             display.WaitForEvent(100);
@@ -107,7 +110,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
         }
         world.Frame(dt);
         if (display.windowed() && !background) {
-            int target = Engine::Application::targetFrameRate;
+            int target = application.targetFrameRate;
             if (target > 0) {
                 double spent = clock->Now() - lastFrame;
                 double wait = 1.0 / target - spent;
@@ -116,10 +119,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
         }
         if (framesLeft > 0) --framesLeft;
         secondsLeft -= dt;
-        if (Engine::Application::reloadRequested) {
-            Engine::Application::reloadRequested = false;
-            return Outcome::Reload;
-        }
+        if (application.reloadRequested) return Outcome::Reload;
     }
     if (!options.screenshot.empty() && !presentation.SaveScreenshot(options.screenshot)) return Outcome::Failed;
     return Outcome::Quit;
@@ -147,9 +147,6 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    Engine::Application::isHeadless = options.headless;
-    Engine::Application::deviceName = DeviceName();
-    Engine::Random::Global().Seed(options.seed);
     if (!options.dataDir.empty()) Engine::SetPersistentDataPath(options.dataDir);
     std::filesystem::path root = ResolveRoot(options);
 

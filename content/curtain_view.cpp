@@ -91,7 +91,7 @@ void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas) {
     RectTransform* far = Ui::CreateStretched("Far", logo);
     curtain.farGo = &far->gameObject();
     // Half the screen's pixels is plenty for soft nebulae, and quick to draw at start-up.
-    Picture(*far, Art::MakeSpaceBackground(Engine::Screen::width / 2, Engine::Screen::height / 2, 11));
+    Picture(*far, Art::MakeSpaceBackground(world.screen().width / 2, world.screen().height / 2, 11));
     auto* stars = far->gameObject().AddComponent<Velorin::CurtainStars>();
     // Each layer is a scatter of small glows: only their own pixels are drawn.
     const struct {

@@ -7,7 +7,13 @@
 
 namespace Engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // A routine that outlives its owner (held by a handle) must not reach back to it.
+    for (auto& t : routines_) {
+        t->stopped = true;
+        t->owner = nullptr;
+    }
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
@@ -15,11 +21,17 @@ World& Component::world() const { return gameObject_->world(); }
 
 bool Component::isActiveAndEnabled() const { return enableNotified_; }
 
+bool Component::IsDestroying() const { return destroying_ || (gameObject_ && gameObject_->IsDestroying()); }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!gameObject_ || destroying_) return;
     World& w = gameObject_->world();
+    if (w.IsLocked()) {
+        w.RefreshActivation(*gameObject_);  // held until the lock goes
+        return;
+    }
     if (enabled) {
         if (gameObject_->activeNotified_) w.AwakeAndEnable(*this);
     } else if (enableNotified_) {
@@ -29,7 +41,7 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine.Valid()) return {};
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_ || gameObject_->IsDestroying()) {
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || IsDestroying()) {
         Log::Error("[Routine] Cannot start a routine on the inactive object \"" +
                    (gameObject_ ? gameObject_->name() : std::string()) + "\"");
         return {};

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/routine.h"
 
@@ -55,7 +56,7 @@ public:
     Button* playButton = nullptr;  // its click is bound to OnPlayButtonClick at creation
     Engine::GameObject* farGo = nullptr;
     Engine::GameObject* flashGo = nullptr;
-    Engine::Component* audioListener = nullptr;  // switched off while the curtain covers a paused game
+    Engine::Handle<Engine::Component> audioListener;  // switched off while the curtain covers a paused game
     bool animateInOut = false;
     Engine::AudioSource* audioSource = nullptr;  // the curtain's own sound, taken at creation
     bool firstTime = false;  // no signed-in user when last opened

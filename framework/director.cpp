@@ -13,8 +13,6 @@
 namespace Framework {
 namespace {
 
-Director* g_instance = nullptr;
-
 using Engine::Quoted;
 
 std::string JoinPath(std::initializer_list<const std::string*> parts) {
@@ -94,16 +92,16 @@ const char* Director::ToString(CommonLoadableEvent e) {
 
 // --- creation ---
 
-Director* Director::Instance() { return g_instance; }
+Director* Director::Of(const Engine::World& world) { return world.Service<Director>(); }
 
 void Director::Awake() {
     parentByName = RegisterParents();
-    if (g_instance)
+    if (Of(world()))
         Engine::Log::Error("[Director] \xD0\x90ttempt to create another singleton instance. Instance already exists");
-    g_instance = this;
+    world().SetService(this);
 
     build = world().FindObjectOfType<Build>(true);
-    Platform::CloudApp* cloud = Platform::CloudApp::Default();
+    Platform::CloudApp* cloud = Platform::CloudApp::Of(world());
     if (cloud && build) {
         if (const Build::Configuration* conf = build->GetCurrentConfiguration())
             cloud->options.databaseUrl = conf->editorDatabaseUrl;
@@ -116,7 +114,7 @@ void Director::Awake() {
 
 void Director::OnDestroy() {
     *alive_ = false;
-    if (g_instance == this) g_instance = nullptr;
+    world().ClearService(this);
 }
 
 std::map<std::string, Engine::Transform*> Director::RegisterParents() {
@@ -256,7 +254,7 @@ Engine::Routine Director::TransitionRoutine(std::optional<std::vector<std::strin
                                      unloadNames ? Engine::Join(*unloadNames, ", ") : std::string(),
                                      loadStage ? loadStage->ToString() : std::string(),
                                      fastStage ? fastStage->ToString() : std::string()));
-    Curtain* c = showCurtain ? curtain : nullptr;
+    Curtain* c = showCurtain ? curtain.Get() : nullptr;
     if (showCurtain && !c) Engine::Log::Error("[Director] No curtain");
     if (c) {
         c->Open(animateInOut, messageLocalizeTerm, showProgress);

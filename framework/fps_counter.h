@@ -3,6 +3,7 @@
 // updateInterval seconds have passed.
 #include <cstdint>
 
+#include "engine/handle.h"
 #include "engine/component.h"
 
 namespace Engine {
@@ -13,7 +14,7 @@ namespace Framework {
 
 class FPSCounter : public Engine::Component {
 public:
-    Engine::Label* fps = nullptr;
+    Engine::Handle<Engine::Label> fps;
     float updateInterval = 0.5f;
     float t = 0;
     int32_t frames = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/handle.h"
 #include "engine/curve.h"
 #include "engine/event.h"
 #include "engine/math.h"
@@ -65,7 +66,7 @@ public:
     Result result = Result::None;  // kept from one use to the next until something sets it
     Engine::Vector2 formAwakePosition;
     std::map<Side, Engine::Vector2> formBehindScreenPositions;
-    Engine::CanvasGroup* behindCg = nullptr;
+    Engine::Handle<Engine::CanvasGroup> behindCg;
     float behindAlpha = 0;
     bool clearEvents = true;
 

@@ -2,6 +2,7 @@
 // A button that gets one instance of a family from a director pool on each click (a popup, usually).
 #include <string>
 
+#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/event.h"
 
@@ -16,8 +17,8 @@ class ButtonPoolGetter : public Engine::Component {
 public:
     std::string poolName;
     std::string objectName;
-    Framework::Button* button = nullptr;  // null: the button on this object
-    Framework::Pool* pool = nullptr;      // found through the director on first use
+    Engine::Handle<Framework::Button> button;  // null: the button on this object
+    Engine::Handle<Framework::Pool> pool;      // found through the director on first use
 
     // Gives back every instance of objectName.
     void ReturnAll();

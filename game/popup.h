@@ -16,8 +16,8 @@ namespace Velorin {
 class Popup : public RichPoolable {
 public:
     Framework::PopupGear* Gear = nullptr;
-    Engine::AudioSource* audioSource = nullptr;
-    Engine::AudioSource* musicThemes = nullptr;  // the music player of the object "Game"
+    Engine::Handle<Engine::AudioSource> audioSource;
+    Engine::Handle<Engine::AudioSource> musicThemes;  // the music player of the object "Game"
     bool pause = false;
     bool musicPause = false;
 

@@ -13,8 +13,8 @@ DrawingSystem::~DrawingSystem() = default;
 
 void DrawingSystem::Draw() {
     ScreenSize size = renderer_.OutputSize();
-    Screen::width = size.width;
-    Screen::height = size.height;
+    world_.screen().width = size.width;
+    world_.screen().height = size.height;
 
     std::vector<Camera*> cameras;
     std::vector<RenderComponent*> renderers;

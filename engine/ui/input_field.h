@@ -4,6 +4,7 @@
 // the text with a blinking caret, or the placeholder while the text is empty and unfocused.
 #include <string>
 
+#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ui/pointer_handlers.h"
@@ -14,8 +15,8 @@ class Label;
 
 class InputField : public Component, public PointerClickHandler {
 public:
-    Label* textComponent = nullptr;
-    GameObject* placeholder = nullptr;
+    Handle<Label> textComponent;
+    Handle<GameObject> placeholder;
     int characterLimit = 0;  // 0: no limit
     bool readOnly = false;
 

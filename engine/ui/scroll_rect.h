@@ -2,6 +2,7 @@
 // A scroll view: the content rectangle moves inside the viewport by drags (and the wheel), keeps its
 // velocity when let go and slows down, and springs back (elastic) or stops (clamped) at its edges.
 // The viewport should carry a RectMask so the content is clipped to it.
+#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/ui/pointer_handlers.h"
@@ -14,8 +15,8 @@ class ScrollRect : public Component, public BeginDragHandler, public DragHandler
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;  // null: this object's rectangle
+    Handle<RectTransform> content;
+    Handle<RectTransform> viewport;  // null: this object's rectangle
     bool horizontal = true, vertical = true;
     MovementType movementType = MovementType::Elastic;
     float elasticity = 0.1f;        // seconds to spring back

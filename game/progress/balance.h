@@ -24,7 +24,7 @@ public:
     // The tree in force; never changed in place, only replaced.
     std::shared_ptr<const Data::BalanceData> balanceData = std::make_shared<Data::BalanceData>();
     std::vector<Data::OfferData> offersData;  // the debug tools' copy
-    Build* build = nullptr;
+    Engine::Handle<Build> build;
     Platform::DatabaseReference db;
 
     // Readers that keep the pointer keep their tree; a later copy does not change it.

@@ -3,6 +3,7 @@
 // timeOneDirection seconds of real time, and is back at its start each time the curtain is shown.
 #include <vector>
 
+#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/math.h"
 
@@ -15,7 +16,7 @@ namespace Velorin {
 class CurtainStars : public Engine::Component {
 public:
     struct Paralax {
-        Engine::GameObject* go = nullptr;  // a star layer
+        Engine::Handle<Engine::GameObject> go;  // a star layer
         float speed = 0;                   // world units per second
     };
 

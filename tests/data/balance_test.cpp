@@ -25,11 +25,11 @@ protected:
         cloud.database = &database;
         cloud.auth = &auth;
         cloud.remoteConfig = &remoteConfig;
-        Platform::CloudApp::SetDefault(&cloud);
+        world.SetService(&cloud);
         world.CreateObject("Build")->AddComponent<Build>()->balanceIndex = 7;
         world.resources().RegisterText(Balance::kShippedAsset, *Velorin::Crypto::AESEncryption(kShipped));
     }
-    ~BalanceTest() override { Platform::CloudApp::SetDefault(nullptr); }
+    ~BalanceTest() override { world.ClearService(&cloud); }
 
     Balance* Create() {
         auto* balance = world.CreateObject("Balance")->AddComponent<Balance>();
@@ -147,11 +147,12 @@ TEST_F(BalanceTest, TheStartUpLoadsTheShippedBalanceAndFollowsTheOnlineCopy) {
     Engine::World game;
     Platform::EmbeddedDatabase db{game.mainThread()};
     cloud.database = &db;
+    game.SetService(&cloud);
     std::string error;
     Engine::GameObject* root =
         Content::BuildStartupScene(game, Testing::ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error);
     ASSERT_TRUE(root) << error;
-    Framework::Director* director = Framework::Director::Instance();
+    Framework::Director* director = Framework::Director::Of(game);
     ASSERT_TRUE(director);
     Balance* balance = nullptr;
     for (int frame = 0; frame < 600 && !(balance && balance->director); ++frame) {

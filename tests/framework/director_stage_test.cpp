@@ -77,8 +77,8 @@ TEST_F(DirectorTest, BadAttachmentPathAndASecondDirectorAreLogged) {
     Start();
     EXPECT_TRUE(log.ContainsError("[Director] No parent at path: \"../Missing\""));
     EXPECT_EQ(director->parentByName.count("Lost"), 0u);
-    EXPECT_EQ(Director::Instance(), director);
+    EXPECT_EQ(Director::Of(world), director);
     auto* second = world.CreateObject("Second")->AddComponent<Director>();
     EXPECT_TRUE(log.ContainsError("[Director] \xD0\x90ttempt to create another singleton instance. Instance already exists"));
-    EXPECT_EQ(Director::Instance(), second);
+    EXPECT_EQ(Director::Of(world), second);
 }
