@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assert.h"
 #include "engine/log.h"
 #include "engine/world.h"
 
@@ -42,8 +43,8 @@ void Component::SetEnabled(bool enabled) {
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine.Valid()) return {};
     if (!gameObject_ || !gameObject_->activeInHierarchy() || IsDestroying()) {
-        Log::Error("[Routine] Cannot start a routine on the inactive object \"" +
-                   (gameObject_ ? gameObject_->name() : std::string()) + "\"");
+        VELORIN_MISUSE("[Routine] Cannot start a routine on the inactive object \"" +
+                       (gameObject_ ? gameObject_->name() : std::string()) + "\"");
         return {};
     }
     auto task = std::allocate_shared<RoutineTask>(RecycledMemory::Allocator<RoutineTask>());

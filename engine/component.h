@@ -42,8 +42,8 @@ public:
     // Destroy has been asked for this component or its object.
     bool IsDestroying() const;
 
-    // Starts a routine now (it runs to its first wait). Refused, with a log line, while the object is not
-    // active in the hierarchy.
+    // Starts a routine now (it runs to its first wait). Refused (a programmer error) while the object is
+    // not active in the hierarchy or is being destroyed.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/assert.h"
+
 namespace Engine {
 
 // Base of everything a handle can name (objects and components).
@@ -54,14 +56,20 @@ public:
         }
     }
     T* Get() const { return static_cast<T*>(Detail::ResolveHandle(index_, generation_)); }
-    T* operator->() const { return Get(); }
-    T& operator*() const { return *Get(); }
+    // Only on a live handle (test it first).
+    T* operator->() const { return Live(); }
+    T& operator*() const { return *Live(); }
     // Whether the object is alive; needs no complete T, so headers may test handles to declared types.
     explicit operator bool() const { return Detail::ResolveHandle(index_, generation_) != nullptr; }
     bool operator==(const Handle& o) const { return index_ == o.index_ && generation_ == o.generation_; }
     bool operator==(std::nullptr_t) const { return !*this; }
 
 private:
+    T* Live() const {
+        T* object = Get();
+        VELORIN_ASSERT(object, "[Handle] Used after its object was destroyed (or never set)");
+        return object;
+    }
     uint32_t index_ = 0;
     uint32_t generation_ = 0;  // 0 never names a live object
 };
