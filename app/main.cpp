@@ -84,6 +84,11 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     world.random().Seed(options.seed);
     App::Services services(world);
     App::Presentation presentation(world, display, !options.screenshot.empty());
+    // Declared last, so it runs first: the scene goes while the services and systems it holds still live.
+    struct SceneTeardown {
+        Engine::World& world;
+        ~SceneTeardown() { world.DestroyAll(); }
+    } teardown{world};
 
     Engine::GameObject* main = BuildScene(options, root, world);
     if (!main) return Outcome::Failed;

@@ -37,7 +37,7 @@ World::World(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
 World::~World() {
     VELORIN_ASSERT(!IsLocked() && !inFrame_, "[World] Destroyed while locked or inside its frame");
     tearingDown_ = true;
-    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    DestroyAll();
     routines_.clear();
     for (System* s : systems_)
         if (s) s->world_ = nullptr;
@@ -108,6 +108,17 @@ void World::Destroy(GameObject* object) {
     VELORIN_ASSERT(&object->world() == this, "[World] Destroy of an object of another world");
     MarkDestroying(*object);
     destroyQueue_.emplace_back(object);
+}
+
+void World::DestroyAll() {
+    if (inFrame_ || IsLocked()) {
+        VELORIN_MISUSE("[World] DestroyAll inside a frame or while locked");
+        return;
+    }
+    // Hooks may make new objects, even new top-level ones: they go too.
+    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
 }
 
 void World::Destroy(Component* component) {

@@ -97,6 +97,9 @@ public:
     // Destroys at step 9, children included: OnDisable, then OnDestroy, then handles read null.
     void Destroy(GameObject* object);
     void Destroy(Component* component);
+    // Destroys every object now (OnDisable, then OnDestroy), outside a frame: whoever owns services the
+    // objects use tears the scene down before those services go. The destructor does the same.
+    void DestroyAll();
 
     // One frame of unscaledDelta seconds (cut to time.maximumDeltaTime). Not from inside a frame.
     void Frame(double unscaledDelta);

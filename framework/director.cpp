@@ -117,8 +117,8 @@ void Director::OnDestroy() {
     world().ClearService(this);
 }
 
-std::map<std::string, Engine::Transform*> Director::RegisterParents() {
-    std::map<std::string, Engine::Transform*> result;
+std::map<std::string, Engine::Handle<Engine::GameObject>> Director::RegisterParents() {
+    std::map<std::string, Engine::Handle<Engine::GameObject>> result;
     for (auto& config : parentsConfigs) {
         Engine::Transform* node = TransformFind(config.path);
         if (!node) {
@@ -127,7 +127,7 @@ std::map<std::string, Engine::Transform*> Director::RegisterParents() {
         }
         if (result.count(config.name))
             Engine::Log::Error("[Director] Duplicate parent name: " + Quoted(config.name));
-        result[config.name] = node;
+        result[config.name] = &node->gameObject();
     }
     return result;
 }
@@ -369,11 +369,11 @@ void Director::SetParent(Engine::GameObject& go, const PrefabConfig& config) {
         while (!name.empty() && name.front() == '"') name.erase(name.begin());
         while (!name.empty() && name.back() == '"') name.pop_back();
         auto it = parentByName.find(name);
-        if (it == parentByName.end()) {
+        if (it == parentByName.end() || !it->second) {
             Engine::Log::Error("[Director] No such parent: " + Quoted(name));
             return;
         }
-        parent = it->second;
+        parent = &it->second->transform();
     }
     go.transform().SetParent(parent, false);
     if (config.setAsFirst) go.transform().SetAsFirstSibling();

@@ -145,7 +145,7 @@ public:
     void StopConnectionCheck();
 
     // --- state (read by tests and tools) ---
-    std::map<std::string, Engine::Transform*> parentByName;
+    std::map<std::string, Engine::Handle<Engine::GameObject>> parentByName;  // objects found by path
     std::vector<std::pair<std::string, std::unique_ptr<Scene>>> scenes;  // in load order
     Platform::DatabaseReference dbRoot;
     Platform::Auth* auth = nullptr;
@@ -176,7 +176,7 @@ private:
         Notified* loadable;
     };
 
-    std::map<std::string, Engine::Transform*> RegisterParents();
+    std::map<std::string, Engine::Handle<Engine::GameObject>> RegisterParents();
     void NoteProgress(const std::string& message) const;
     std::vector<Visit> Loadables(const Stage& stage) const;
     void NotifyCommonLoadableEvent(const Stage& stage, CommonLoadableEvent e);

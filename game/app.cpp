@@ -126,11 +126,14 @@ Engine::Routine App::DelayedTransition() {
         Engine::Log::Error("[App] The start-up scene has no curtain or no director");
         co_return;
     }
-    curtain->LogoEffect([director] {
+    // The curtain calls back later: the director is held by handle.
+    curtain->LogoEffect([director = Engine::Handle<Framework::Director>(director)] {
+        if (!director) return;
         using Stage = Framework::Director::Stage;
         director->ScenesTransition(
             std::nullopt, Stage{{"System", true}, {"Core", false}}, std::nullopt, false, std::nullopt, true,
             [director] {
+                if (!director) return;
                 director->ScenesTransition(std::nullopt, std::nullopt, Stage{{"Core", true}}, true, std::nullopt, true,
                                            {}, false, true);
             },

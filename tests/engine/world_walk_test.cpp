@@ -220,6 +220,18 @@ TEST_F(WorldWalk, ADyingObjectDeactivatedEarlyIsDisabledOnce) {
     EXPECT_EQ(calls, (Calls{"A.OnDisable", "A.OnDestroy"}));
 }
 
+TEST_F(WorldWalk, DestroyAllTakesWhatItsHooksMakeToo) {
+    struct Leaver : Component {
+        void OnDestroy() override { world().CreateObject("LeftBehind"); }
+    };
+    Make("A")->AddComponent<Leaver>();
+    Handle<GameObject> child = Make("Child", &world.Find("A")->transform());
+    world.DestroyAll();
+    EXPECT_FALSE(child);
+    EXPECT_EQ(world.ObjectCount(), 0u);
+    EXPECT_EQ(calls, (Calls{"A.OnDisable", "Child.OnDisable", "A.OnDestroy", "Child.OnDestroy"}));
+}
+
 // --- the world's own walks ---
 
 TEST_F(WorldWalk, HandlersChangingTheTreeDuringUpdate) {
