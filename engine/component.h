@@ -3,7 +3,8 @@
 //   1. Awake        once, the first time its object is active in the hierarchy (also for a disabled
 //                   component); never for an object whose destruction was asked before that
 //   2. OnEnable     each time it becomes enabled while its object is active in the hierarchy
-//   3. Start        once, at the next frame's start step, if it is still enabled and active then
+//   3. Start        once, at the first start step of a frame (world.h, step 3) after its first OnEnable,
+//                   if it is still enabled and active then
 //   4. each frame: FixedUpdate at every fixed step, Update, then its frame routines resume, LateUpdate
 //   5. OnDisable    each time it stops being enabled and active, and once before destruction if enabled
 //   6. OnDestroy    when destruction completes at the end of the frame, if it was ever awoken; then

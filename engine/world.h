@@ -15,22 +15,23 @@
 //      including those asked for by these hooks
 //  10. EndFrame of every system (sound, drawing)
 //
-// Changing the tree and the systems while they are walked:
-//   call made by a handler        | during the world's walks (steps 1-10)   | while the world is locked
-//   ------------------------------+-----------------------------------------+-------------------------------
-//   CreateObject, AddComponent,   | hooks (Awake, OnEnable, OnDisable) run  | the flags and the tree change
-//   SetActive, SetParent,         | at once; a component enabled meanwhile  | at once; the hooks are held
-//   Component::SetEnabled         | joins the next walk (Start at the next  | and run when the last lock
-//                                 | step 3), one disabled meanwhile is      | goes, for the net change,
-//                                 | skipped for the rest of the walk        | parents first
-//   Destroy                       | at step 9 of the frame in progress (of the next frame outside one)
-//   AddSystem / RemoveSystem      | a system added joins from the next walk; a removed one is not called again
-// A system that calls back into components (physics contacts) holds a World::Lock meanwhile, so that
-// nothing it walks is enabled, disabled or re-parented under it. isActiveAndEnabled() tells the hooks
-// delivered: it keeps its old value until held hooks have run.
-// Destruction is final: an object whose destruction was asked (itself or an ancestor) is never activated
-// again and cannot be moved out of the dying tree; SetActive(true) and SetParent to a living parent are
-// refused (programmer errors). Objects moved or created under a dying object die with it.
+// Changing the tree and the systems while they are walked (by the world's frame or by a system):
+//   call made by a handler         | unlocked (the frame's own walks)       | while the world is locked
+//   -------------------------------+----------------------------------------+-----------------------------
+//   CreateObject, Instantiate,     | hooks (Awake, OnEnable, OnDisable) run | flags and tree change at
+//   AddComponent, SetActive,       | inside the call; a component enabled   | once; the hooks are held
+//   SetParent, Component::         | meanwhile joins the next walk (Start   | and run when the last lock
+//   SetEnabled                     | at the next step 3), one disabled      | goes, for the net change,
+//                                  | meanwhile is skipped for the rest      | parents first, then in the
+//                                  |                                        | order asked
+//   Destroy                        | at step 9 of the frame in progress (of the next frame outside one)
+//   AddSystem, RemoveSystem        | a system added joins from the next walk; one removed is not called again
+// A system that calls back into components (physics contacts) holds a World::Lock meanwhile, so nothing
+// it walks is enabled, disabled or re-parented under it. isActiveAndEnabled() tells the hooks delivered:
+// under a lock it keeps its old value until the held hooks have run.
+// Destruction is final: an object whose destruction was asked (for it or an ancestor) is never activated
+// again and cannot leave the dying tree; SetActive(true) and SetParent to a living parent are refused as
+// programmer errors. Objects moved or created under a dying object die with it.
 #include <deque>
 #include <memory>
 #include <string>
@@ -78,7 +79,9 @@ public:
     World& operator=(const World&) = delete;
 
     // Holds back lifecycle hooks while alive (see the table above); scopes nest. A system takes one while
-    // it calls back into components. Not across a frame: Frame() asserts that no lock is held.
+    // it calls back into components. The held hooks run in the destructor of the last lock, so whatever
+    // they cause (a disabled body reporting its exits) comes after the walk: a system that must answer
+    // it looks again once its lock is gone. Not across frames: Frame() refuses to start while locked.
     class Lock {
     public:
         explicit Lock(World& world);

@@ -48,7 +48,7 @@ public:
     };
     struct ButtonConfig {
         std::string name;  // "Behind": the backdrop, whose presses the form's button mirrors
-        Button* button = nullptr;
+        Button* button = nullptr;  // in the popup's own tree, as are the form's parts below
         Result forceResult = Result::None;
     };
 
@@ -66,7 +66,7 @@ public:
     Result result = Result::None;  // kept from one use to the next until something sets it
     Engine::Vector2 formAwakePosition;
     std::map<Side, Engine::Vector2> formBehindScreenPositions;
-    Engine::Handle<Engine::CanvasGroup> behindCg;
+    Engine::Handle<Engine::CanvasGroup> behindCg;  // may be outside the popup
     float behindAlpha = 0;
     bool clearEvents = true;
 

@@ -15,7 +15,7 @@ namespace Velorin {
 
 class Popup : public RichPoolable {
 public:
-    Framework::PopupGear* Gear = nullptr;
+    Framework::PopupGear* Gear = nullptr;  // on this object
     Engine::Handle<Engine::AudioSource> audioSource;
     Engine::Handle<Engine::AudioSource> musicThemes;  // the music player of the object "Game"
     bool pause = false;
