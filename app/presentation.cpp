@@ -7,7 +7,8 @@
 namespace App {
 
 Presentation::Presentation(Engine::World& world, Display& display, bool captureFrames)
-    : world_(world), input_(world), events_(world), canvases_(world), drawing_(world, display.renderer()), audio_(world, display.audio()) {
+    : world_(world), input_(world), events_(world), canvases_(world), drawing_(world, display.renderer()),
+      audio_(world, display.audio()) {
     Engine::ScreenSize size = display.renderer().OutputSize();
     world.screen().width = size.width;
     world.screen().height = size.height;

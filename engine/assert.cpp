@@ -26,7 +26,9 @@ Assert::Handler& CurrentHandler() {
 
 }  // namespace
 
-Assert::Handler Assert::SetHandler(Handler handler) { return std::exchange(CurrentHandler(), std::move(handler)); }
+Assert::Handler Assert::SetHandler(Handler handler) {
+    return std::exchange(CurrentHandler(), std::move(handler));
+}
 
 void Assert::Fail(std::string message, const char* file, int line) {
     AssertFailure failure{std::move(message), file, line};

@@ -28,7 +28,7 @@ Table& table() {
 
 Object::Object() {
     Table& t = table();
-    VELORIN_ASSERT(t.owner == std::this_thread::get_id(), "[Handle] Engine objects are made on the main thread only");
+    VELORIN_ASSERT(t.owner == std::this_thread::get_id(), "[Handle] Objects are made on the main thread");
     if (!t.free.empty()) {
         index_ = t.free.back();
         t.free.pop_back();
@@ -46,7 +46,7 @@ Object::~Object() { ReleaseHandle(); }
 void Object::ReleaseHandle() {
     if (index_ == 0) return;
     Table& t = table();
-    VELORIN_ASSERT(t.owner == std::this_thread::get_id(), "[Handle] Engine objects are destroyed on the main thread only");
+    VELORIN_ASSERT(t.owner == std::this_thread::get_id(), "[Handle] Objects go on the main thread");
     Slot& s = t.slots[index_];
     s.object = nullptr;
     ++s.generation;

@@ -27,14 +27,14 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::Detach() {
     auto& siblings = Siblings();
     auto it = std::find(siblings.begin(), siblings.end(), this);
-    VELORIN_ASSERT(it != siblings.end(), "[Transform] \"" + owner_->name() + "\" is missing from its parent's children");
+    VELORIN_ASSERT(it != siblings.end(), "[Transform] \"" + owner_->name() + "\" is not among its siblings");
     if (it != siblings.end()) siblings.erase(it);
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
     if (parent && &parent->owner_->world() != &owner_->world()) {
-        VELORIN_MISUSE("[Transform] Cannot parent \"" + owner_->name() + "\" under an object of another world");
+        VELORIN_MISUSE("[Transform] Cannot parent \"" + owner_->name() + "\" under another world's object");
         return;
     }
     if (parent && parent->IsChildOf(*this)) {
@@ -43,7 +43,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     }
     bool parentDying = parent && parent->owner_->IsDestroying();
     if (owner_->IsDestroying() && !parentDying) {
-        VELORIN_MISUSE("[Transform] Cannot move \"" + owner_->name() + "\" out of a tree that is being destroyed");
+        VELORIN_MISUSE("[Transform] Cannot move \"" + owner_->name() + "\" out of a dying tree");
         return;
     }
     Vector3 worldPos = position();

@@ -129,7 +129,7 @@ void World::Destroy(Component* component) {
 }
 
 void World::SetService(std::type_index type, void* service) {
-    auto it = std::find_if(services_.begin(), services_.end(), [&](auto& entry) { return entry.first == type; });
+    auto it = std::find_if(services_.begin(), services_.end(), [&](auto& e) { return e.first == type; });
     if (it != services_.end()) {
         if (service) it->second = service;
         else services_.erase(it);

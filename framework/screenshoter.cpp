@@ -13,7 +13,8 @@
 namespace Framework {
 
 std::string Screenshoter::FileName() const {
-    return path + Engine::Format("/{0}_{1}x{2}.png", productName, world().screen().width, world().screen().height);
+    const Engine::Screen& screen = world().screen();
+    return path + Engine::Format("/{0}_{1}x{2}.png", productName, screen.width, screen.height);
 }
 
 // The director owns the time scale while it runs, so the pause goes through its pause count.

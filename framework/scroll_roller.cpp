@@ -135,7 +135,8 @@ void ScrollRoller::Update() {
     }
     // The point maps through the same canvas camera.
     Vector2 position;
-    if (PrimaryPointerHeld(world().input(), position) && view->rect().Contains(Engine::LocalPointOf(*view, position))) StopRoutine(roll_);
+    bool held = PrimaryPointerHeld(world().input(), position);
+    if (held && view->rect().Contains(Engine::LocalPointOf(*view, position))) StopRoutine(roll_);
 }
 
 }  // namespace Framework

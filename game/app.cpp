@@ -18,10 +18,12 @@ namespace Velorin {
 
 void App::Awake() {
     Build* settings = world().FindObjectOfType<Build>(true);
-    bool developerDevice = settings && std::find(settings->developerDeviceNames.begin(),
-                                                 settings->developerDeviceNames.end(),
-                                                 world().application().deviceName) != settings->developerDeviceNames.end();
     Engine::Application& application = world().application();
+    bool developerDevice = false;
+    if (settings) {
+        const auto& names = settings->developerDeviceNames;
+        developerDevice = std::find(names.begin(), names.end(), application.deviceName) != names.end();
+    }
     if (application.isEditor || developerDevice) ToggleDevelopmentButton();
     application.multiTouchEnabled = true;
     maxFRRequests += 1;
@@ -91,7 +93,8 @@ void App::SubscribeDirector(Framework::Director& director) {
             Framework::Pool* popups = Popups(world());
             Engine::GameObject* popup = popups ? popups->Get("NoServerConnection") : nullptr;
             auto* poolable = popup ? popup->GetComponent<Framework::Poolable>() : nullptr;
-            if (poolable) poolable->Returned.Subscribe([application](Framework::Poolable*) { application->ReloadStartupScene(); });
+            auto reload = [application](Framework::Poolable*) { application->ReloadStartupScene(); };
+            if (poolable) poolable->Returned.Subscribe(reload);
         },
         this);
     director.ConnectionRestored.Subscribe(

@@ -71,7 +71,9 @@ void Input::Apply(const InputEvent& e) {
 }
 
 void Input::BeginFrame(const std::vector<InputEvent>& events) {
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
@@ -104,6 +106,8 @@ Touch Input::GetTouch(int index) const {
 bool Input::GetKey(KeyCode key) const { return held_[KeyIndex(key, kKeys)]; }
 bool Input::GetKeyDown(KeyCode key) const { return down_[KeyIndex(key, kKeys)]; }
 bool Input::GetKeyUp(KeyCode key) const { return up_[KeyIndex(key, kKeys)]; }
-bool Input::anyKey() const { return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }) || mouseHeld_; }
+bool Input::anyKey() const {
+    return std::any_of(held_.begin(), held_.end(), [](bool b) { return b; }) || mouseHeld_;
+}
 
 }  // namespace Engine

@@ -92,7 +92,8 @@ EventSystem::~EventSystem() { world_.ClearService(this); }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
     // Collected afresh: graphics of an earlier frame may be gone.
-    std::vector<CanvasItem> items = CollectCanvasItems(world_, {world_.screen().width, world_.screen().height});
+    const Screen& screen = world_.screen();
+    std::vector<CanvasItem> items = CollectCanvasItems(world_, {screen.width, screen.height});
     std::vector<RaycastResult> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const CanvasItem& item = *it;

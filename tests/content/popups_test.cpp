@@ -37,7 +37,8 @@ protected:
         return gear;
     }
     void Tap(PopupGear* gear, const char* button) {
-        pool->GetComponent<Engine::Canvas>()->Refresh({ui.world.screen().width, ui.world.screen().height});
+        const Engine::Screen& screen = ui.world.screen();
+        pool->GetComponent<Engine::Canvas>()->Refresh({screen.width, screen.height});
         auto* rt = gear->transform().Find(std::string("Form/") + button)->gameObject().GetComponent<Engine::RectTransform>();
         ui.script.Tap(0, Engine::ScreenPointOf(*rt));
         ui.Frames(3);

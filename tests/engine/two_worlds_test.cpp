@@ -38,9 +38,11 @@ TEST(TwoWorlds, SteppedAlternatelyTheyDoNotDisturbEachOther) {
         spaceA |= a.world.input().GetKey(KeyCode::Space);
         b.Frames();
     }
-    EXPECT_EQ(a.log, (Strings{"Corner.Enter#0", "Corner.Down#0", "Corner.Up#0", "Corner.Click#0", "Corner.Exit#0"}));
-    EXPECT_EQ(b.log, (Strings{"CornerB.Enter#0", "CornerB.Down#0", "CornerB.Up#0", "CornerB.Click#0", "CornerB.Exit#0"}))
-        << "one tap each: neither heard the other's";
+    auto tap = [](const std::string& n) {
+        return Strings{n + ".Enter#0", n + ".Down#0", n + ".Up#0", n + ".Click#0", n + ".Exit#0"};
+    };
+    EXPECT_EQ(a.log, tap("Corner"));
+    EXPECT_EQ(b.log, tap("CornerB")) << "one tap each: neither heard the other's";
     EXPECT_FALSE(spaceA);
     EXPECT_TRUE(b.world.input().GetKey(KeyCode::Space));
     EXPECT_TRUE(b.world.application().quitRequested);

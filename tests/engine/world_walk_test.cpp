@@ -78,7 +78,8 @@ TEST_F(WorldWalk, ASystemDestroyedByAnotherDuringAWalkIsNeverCalledAgain) {
         {"Fixed", {"first.Begin", "second.Begin", "first.Fixed", "first.End", "third.End"}},
         {"End", {"first.Begin", "second.Begin", "first.Fixed", "second.Fixed", "first.End"}},
     };
-    const Calls secondFrame{"first.Begin", "third.Begin", "first.Fixed", "third.Fixed", "first.End", "third.End"};
+    const Calls secondFrame{"first.Begin", "third.Begin", "first.Fixed",
+                            "third.Fixed", "first.End",   "third.End"};
     for (const Case& test : cases) {
         SCOPED_TRACE(test.phase);
         World w;
@@ -143,8 +144,9 @@ TEST_F(WorldWalk, ADyingObjectCannotLeaveItsTreeOrComeBack) {
         std::function<void(GameObject& parent, GameObject& child, GameObject& elsewhere)> misuse;
     };
     const Case cases[] = {
-        {"to the top level", [](GameObject&, GameObject& c, GameObject&) { c.transform().SetParent(nullptr); }},
-        {"under a living object", [](GameObject&, GameObject& c, GameObject& e) { c.transform().SetParent(&e.transform()); }},
+        {"to the top level", [](GameObject&, GameObject& c, GameObject&) { c.transform().SetParent({}); }},
+        {"under a living object",
+         [](GameObject&, GameObject& c, GameObject& e) { c.transform().SetParent(&e.transform()); }},
         {"reactivated", [](GameObject&, GameObject& c, GameObject&) {
              c.SetActive(false);
              c.SetActive(true);
@@ -197,7 +199,7 @@ TEST_F(WorldWalk, WhatJoinsADyingTreeDiesWithIt) {
     Template t{"FromTemplate", true, [](GameObject& root) { root.AddComponent<Recorder>(); }};
     bornTemplate = world.Instantiate(t, &dying->transform());
     EXPECT_TRUE(born->IsDestroying());
-    EXPECT_FALSE(bornTemplate->GetComponent<Recorder>()->isActiveAndEnabled()) << "built to die: never enabled";
+    EXPECT_FALSE(bornTemplate->GetComponent<Recorder>()->isActiveAndEnabled()) << "built to die";
     EXPECT_TRUE(misuse.messages().empty()) << misuse.messages().front();
     Frame();
     EXPECT_FALSE(moved);
@@ -248,7 +250,10 @@ TEST_F(WorldWalk, HandlersChangingTheTreeDuringUpdate) {
          [](World&, GameObject& b, GameObject& h) { b.transform().SetParent(&h.transform()); },
          {"B.OnDisable"},
          {}},
-        {"destroys", [](World& w, GameObject& b, GameObject&) { w.Destroy(&b); }, {"B.Update", "B.OnDisable", "B.OnDestroy"}, {}},
+        {"destroys",
+         [](World& w, GameObject& b, GameObject&) { w.Destroy(&b); },
+         {"B.Update", "B.OnDisable", "B.OnDestroy"},
+         {}},
         {"toggles", [](World&, GameObject& b, GameObject&) {
              b.SetActive(false);
              b.SetActive(true);
@@ -356,8 +361,9 @@ TEST_F(WorldWalk, WhileLockedHooksWaitForTheLastLockAndRunForTheNetChange) {
     }
     EXPECT_FALSE(world.IsLocked());
     // Parents first, then in the order asked; a toggle that ends where it began runs nothing.
-    EXPECT_EQ(calls, (Calls{"Off.OnDisable", "Parent.Awake", "Parent.OnEnable", "Child.Awake", "Child.OnEnable",
-                            "Added.Awake", "Added.OnEnable", "Disabled.OnDisable", "Moved.OnDisable"}));
+    EXPECT_EQ(calls, (Calls{"Off.OnDisable", "Parent.Awake", "Parent.OnEnable", "Child.Awake",
+                            "Child.OnEnable", "Added.Awake", "Added.OnEnable", "Disabled.OnDisable",
+                            "Moved.OnDisable"}));
     calls.clear();
     Handle<GameObject> dying(host);
     Frame();

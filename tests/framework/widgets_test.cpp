@@ -129,7 +129,8 @@ TEST(HUDFlagpoleTest, KeepsAnElementOverItsWorldObject) {
     pole->SetWorldCamera(cam);
     auto* hud = Engine::Ui::CreateRect("Marker", ui.canvas, {0.5f, 0.5f}, {0, 0}, {20, 20});
     pole->AddHUD(hud);
-    ui.canvas->GetComponent<Engine::Canvas>()->Refresh({ui.world.screen().width, ui.world.screen().height});
+    const Engine::Screen& screen = ui.world.screen();
+    ui.canvas->GetComponent<Engine::Canvas>()->Refresh({screen.width, screen.height});
     target->transform().SetPosition({1, 0, 0});
     pole->LateUpdateManual();
     hud->ApplyChain();
