@@ -55,18 +55,16 @@ void World::Unlock() {
 void World::RunHeldHooks() {
     // Parents first: a refresh of the shallowest object covers everything below it.
     while (!held_.empty() && !IsLocked()) {
-        std::vector<std::pair<int, GameObject*>> order;
+        std::vector<std::pair<int, Handle<GameObject>>> order;
         auto held = std::move(held_);
         held_.clear();
         for (auto& h : held)
             if (GameObject* go = h.Get()) {
                 go->refreshHeld_ = false;
-                order.emplace_back(Depth(go->transform()), go);
+                order.emplace_back(Depth(go->transform()), h);
             }
         std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
-        std::vector<Handle<GameObject>> alive(order.size());
-        for (size_t i = 0; i < order.size(); ++i) alive[i] = order[i].second;
-        for (auto& h : alive)
+        for (auto& [depth, h] : order)
             if (GameObject* go = h.Get()) RefreshActivation(*go);
     }
 }
@@ -105,7 +103,10 @@ void World::MarkDestroying(GameObject& root) {
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroying_ || tearingDown_) return;
-    VELORIN_ASSERT(&object->world() == this, "[World] Destroy of an object of another world");
+    if (&object->world() != this) {
+        VELORIN_MISUSE("[World] Cannot destroy \"" + object->name() + "\" of another world");
+        return;
+    }
     MarkDestroying(*object);
     destroyQueue_.emplace_back(object);
 }
@@ -123,7 +124,10 @@ void World::DestroyAll() {
 
 void World::Destroy(Component* component) {
     if (!component || component->destroying_ || tearingDown_) return;
-    VELORIN_ASSERT(&component->world() == this, "[World] Destroy of a component of another world");
+    if (&component->world() != this) {
+        VELORIN_MISUSE("[World] Cannot destroy a component of another world");
+        return;
+    }
     component->destroying_ = true;
     componentDestroyQueue_.emplace_back(component);
 }
