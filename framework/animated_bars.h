@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/curve.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace Engine {

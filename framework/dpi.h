@@ -1,7 +1,7 @@
 #pragma once
 // A development display of the screen's dots per inch: "DPI:{0}".
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace Engine {
 class Label;

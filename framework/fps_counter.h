@@ -3,8 +3,8 @@
 // updateInterval seconds have passed.
 #include <cstdint>
 
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace Engine {
 class Label;

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/curve.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "framework/poolable.h"

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/handle.h"
 #include "engine/color.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace Engine {
 class Image;

@@ -4,8 +4,8 @@
 // resumes at once.
 #include <string>
 
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace Engine {

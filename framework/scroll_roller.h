@@ -2,8 +2,8 @@
 // Scrolls a list view so that one of its items comes into view (Out) or to the middle (Center), on the
 // scroll view of the same object and the list's layout, whose children are the items in order. A touch
 // on the list stops a roll unless continueRollOnTap.
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace Engine {

@@ -1,8 +1,8 @@
 #pragma once
 // An animated number: the label shows the rounded smoothValue, which follows value by smooth-damp on
 // real time (unscaledDeltaTime) or game time.
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace Engine {
 class Label;

@@ -1,8 +1,8 @@
 #pragma once
 // A stepping spinner: when enabled it starts at a random step and turns by -angleStep every
 // stepTimeDelta seconds of real time.
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace Engine {

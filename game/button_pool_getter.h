@@ -2,9 +2,9 @@
 // A button that gets one instance of a family from a director pool on each click (a popup, usually).
 #include <string>
 
-#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 
 namespace Framework {
 class Button;

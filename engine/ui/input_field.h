@@ -4,9 +4,9 @@
 // the text with a blinking caret, or the placeholder while the text is empty and unfocused.
 #include <string>
 
-#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace Engine {

@@ -2,9 +2,9 @@
 // A scroll view: the content rectangle moves inside the viewport by drags (and the wheel), keeps its
 // velocity when let go and slows down, and springs back (elastic) or stops (clamped) at its edges.
 // The viewport should carry a RectMask so the content is clipped to it.
-#include "engine/handle.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace Engine {

@@ -3,8 +3,8 @@
 // timeOneDirection seconds of real time, and is back at its start each time the curtain is shown.
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace Engine {

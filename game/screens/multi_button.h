@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/ui/pointer_handlers.h"
 
