@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "engine/assert.h"
-#include "engine/log.h"
 #include "engine/world.h"
 
 namespace Engine {
 
 Component::~Component() {
-    // A routine that outlives its owner (held by a handle) must not reach back to it.
+    // Routines the world has not swept yet must not reach back to their owner.
     for (auto& t : routines_) {
         t->stopped = true;
         t->owner = nullptr;

@@ -5,7 +5,6 @@
 
 #include "engine/assert.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/world.h"
 
 namespace Engine {

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/assert.h"
-#include "engine/log.h"
 
 namespace Engine {
 namespace {

@@ -27,7 +27,7 @@ public:
     explicit EventSystem(World& world);
     ~EventSystem() override;
     // The world's event system, or null.
-    static EventSystem* Of(World& world) { return world.Service<EventSystem>(); }
+    static EventSystem* Of(const World& world) { return world.Service<EventSystem>(); }
 
     float pixelDragThreshold = 10;
 
