@@ -23,8 +23,8 @@ Engine::RectTransform* WaitingPlayButton(const Framework::Curtain* curtain) {
 }  // namespace
 
 void AutoTap::Update() {
-    Framework::Director* director = Framework::Director::Instance();
-    Engine::RectTransform* play = WaitingPlayButton(director ? director->curtain : nullptr);
+    Framework::Director* director = Framework::Director::Of(world());
+    Engine::RectTransform* play = WaitingPlayButton(director ? director->curtain.Get() : nullptr);
     if (!play) {
         framesSinceTap_ = -1;
         return;

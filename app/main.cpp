@@ -22,7 +22,6 @@
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/paths.h"
-#include "engine/random.h"
 #include "engine/world.h"
 #include "framework/build.h"
 
@@ -81,9 +80,18 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
 
     Engine::World world(clock);
     world.resources().SetAssetRoot(root / "assets");
-    App::Services services(world.mainThread(), world.resources());
+    Engine::Application& application = world.application();
+    application.isHeadless = options.headless;
+    application.deviceName = DeviceName();
+    world.random().Seed(options.seed);
+    App::Services services(world);
     if (!services.localizationLoaded()) return Outcome::Failed;
     App::Presentation presentation(world, display);
+    // Declared last, so it runs first: the scene goes while the services and systems it holds still live.
+    struct SceneTeardown {
+        Engine::World& world;
+        ~SceneTeardown() { world.DestroyAll(); }
+    } teardown{world};
 
     Engine::GameObject* main = BuildScene(options, root, world);
     if (!main) return Outcome::Failed;
@@ -91,10 +99,10 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
 
     const double step = 1.0 / 60.0;
     double lastFrame = clock->Now();
-    while (!Engine::Application::quitRequested && !g_interrupted) {
+    while (!application.quitRequested && !g_interrupted) {
         if (framesLeft == 0 || secondsLeft <= 0) break;
         double dt;
-        bool background = display.windowed() && !Engine::Application::runInBackground && !Engine::Application::hasFocus;
+        bool background = display.windowed() && !application.runInBackground && !application.hasFocus;
         if (background) {
             // In the background the game stands still: frames of no time, only to hear the window's events.
             display.WaitForEvent(100);
@@ -113,7 +121,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             presentation.CaptureNextFrame();
         world.Frame(dt);
         if (display.windowed() && !background) {
-            int target = Engine::Application::targetFrameRate;
+            int target = application.targetFrameRate;
             if (target > 0) {
                 double spent = clock->Now() - lastFrame;
                 double wait = 1.0 / target - spent;
@@ -122,10 +130,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
         }
         if (framesLeft > 0) --framesLeft;
         secondsLeft -= dt;
-        if (Engine::Application::reloadRequested) {
-            Engine::Application::reloadRequested = false;
-            return Outcome::Reload;
-        }
+        if (application.reloadRequested) return Outcome::Reload;
     }
     if (!options.screenshot.empty() && !presentation.SaveScreenshot(options.screenshot)) return Outcome::Failed;
     return Outcome::Quit;
@@ -153,9 +158,6 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
-    Engine::Application::isHeadless = options.headless;
-    Engine::Application::deviceName = DeviceName();
-    Engine::Random::Global().Seed(options.seed);
     std::filesystem::path root;
     if (int failed = ChooseFolders(options, root)) return failed;
     // One copy of the game per data folder, taken before anything is written there.

@@ -1,10 +1,8 @@
 #include "app/presentation.h"
 
 #include "app/display.h"
-#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/render/bitmap_io.h"
-#include "engine/render/screen.h"
 
 namespace App {
 
@@ -12,14 +10,14 @@ Presentation::Presentation(Engine::World& world, Display& display)
     : world_(world),
       renderer_(display.renderer()),
       framesBefore_(display.renderer().stats().frames),
+      input_(world),
       events_(world),
       canvases_(world),
       drawing_(world, display.renderer()),
       audio_(world, display.audio()) {
     Engine::ScreenSize size = display.renderer().OutputSize();
-    Engine::Screen::width = size.width;
-    Engine::Screen::height = size.height;
-    Engine::Input::Reset();
+    world.screen().width = size.width;
+    world.screen().height = size.height;
     if (display.events()) input_.AddSource(display.events());
     input_.AddSource(&script_);
     drawing_.AddPass(&canvases_);
@@ -32,12 +30,8 @@ Presentation::Presentation(Engine::World& world, Display& display)
     world.AddSystem(&drawing_);
 }
 
-Presentation::~Presentation() {
-    world_.RemoveSystem(&drawing_);
-    world_.RemoveSystem(&audio_);
-    world_.RemoveSystem(&events_);
-    world_.RemoveSystem(&input_);
-}
+// The systems leave the world as they are destroyed.
+Presentation::~Presentation() = default;
 
 bool Presentation::SaveScreenshot(const std::string& path) {
     const Engine::Bitmap* frame = drawing_.lastCapture();

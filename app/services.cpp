@@ -1,5 +1,6 @@
 #include "app/services.h"
 
+#include "engine/world.h"
 #include "platform/cloud/embedded_auth.h"
 #include "platform/cloud/embedded_database.h"
 #include "platform/cloud/embedded_remote_config.h"
@@ -7,22 +8,23 @@
 
 namespace App {
 
-Services::Services(Engine::MainThreadQueue& mainThread, const Engine::Resources& resources)
-    : database_(std::make_unique<Platform::EmbeddedDatabase>(mainThread)),
-      auth_(std::make_unique<Platform::EmbeddedAuth>(mainThread)),
-      remoteConfig_(std::make_unique<Platform::EmbeddedRemoteConfig>(mainThread)),
-      localization_(std::make_unique<Platform::Localization>(resources)) {
+Services::Services(Engine::World& world)
+    : world_(world),
+      database_(std::make_unique<Platform::EmbeddedDatabase>(world.mainThread())),
+      auth_(std::make_unique<Platform::EmbeddedAuth>(world.mainThread())),
+      remoteConfig_(std::make_unique<Platform::EmbeddedRemoteConfig>(world.mainThread())),
+      localization_(std::make_unique<Platform::Localization>(world.resources())) {
     cloud_.database = database_.get();
     cloud_.auth = auth_.get();
     cloud_.remoteConfig = remoteConfig_.get();
-    Platform::CloudApp::SetDefault(&cloud_);
+    world.SetService(&cloud_);
     localizationLoaded_ = localization_->Load();
-    Platform::Localization::SetCurrent(localization_.get());
+    world.SetService(localization_.get());
 }
 
 Services::~Services() {
-    if (Platform::CloudApp::Default() == &cloud_) Platform::CloudApp::SetDefault(nullptr);
-    if (Platform::Localization::Current() == localization_.get()) Platform::Localization::SetCurrent(nullptr);
+    world_.ClearService(&cloud_);
+    world_.ClearService(localization_.get());
 }
 
 }  // namespace App

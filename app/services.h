@@ -1,12 +1,11 @@
 #pragma once
-// The hosted services this run talks to; the embedded ones by default.
+// The hosted services this run talks to (the embedded ones by default), registered on its world.
 #include <memory>
 
 #include "platform/cloud/cloud_app.h"
 
 namespace Engine {
-class MainThreadQueue;
-class Resources;
+class World;
 }
 namespace Platform {
 class EmbeddedDatabase;
@@ -19,13 +18,14 @@ namespace App {
 
 class Services {
 public:
-    Services(Engine::MainThreadQueue& mainThread, const Engine::Resources& resources);
+    explicit Services(Engine::World& world);
     ~Services();
     Platform::CloudApp& cloud() { return cloud_; }
     // False when the texts could not be read (the reason is logged): the game cannot show its screens.
     bool localizationLoaded() const { return localizationLoaded_; }
 
 private:
+    Engine::World& world_;
     std::unique_ptr<Platform::EmbeddedDatabase> database_;
     std::unique_ptr<Platform::EmbeddedAuth> auth_;
     std::unique_ptr<Platform::EmbeddedRemoteConfig> remoteConfig_;

@@ -107,7 +107,7 @@ void BuildLogo(Framework::Curtain& curtain, RectTransform& canvas, CurtainLayout
     RectTransform* far = Ui::CreateStretched("Far", logo);
     curtain.farGo = &far->gameObject();
     RectTransform* space = Ui::CreateRect("Space", far, {0.5f, 0.5f}, {0, 0}, {100, 100});
-    layout.space = Picture(*space, PaintSpace({Engine::Screen::width, Engine::Screen::height}));
+    layout.space = Picture(*space, PaintSpace({world.screen().width, world.screen().height}));
     layout.paintSpace = PaintSpace;
     auto* stars = far->gameObject().AddComponent<Velorin::CurtainStars>();
     // Each layer is a scatter of small glows: only their own pixels are drawn.

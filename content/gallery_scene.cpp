@@ -36,6 +36,7 @@ const Vector3 kFarPlanet{-2.2f, 5.0f, 8};
 // Moves what the gallery animates by code.
 class GalleryMotion : public Engine::Component {
 public:
+    // Parts of the gallery's own tree.
     Engine::Transform* rocket = nullptr;
     Engine::Transform* ufo = nullptr;
     std::vector<Engine::Image*> gauges;

@@ -55,15 +55,16 @@ const PopupLook kPopups[] = {
      {{"Disagree", "Popups/Disagree", Result::Disagree, false}, {"Agree", "Popups/Agree", Result::Agree, true}}},
 };
 
-std::string Text(const std::string& term) {
-    Platform::Localization* localization = Platform::Localization::Current();
+std::string Text(const Engine::World& world, const std::string& term) {
+    Platform::Localization* localization = Platform::Localization::Of(world);
     return localization ? localization->Translate(term) : term;
 }
 
 Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& term,
                        float fontSize, bool bold) {
     RectTransform* rt = Engine::Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
-    Engine::Label* label = Engine::Ui::AddLabel(*rt, Text(term), fontSize, Color::FromBytes(232, 244, 255));
+    Engine::Label* label =
+        Engine::Ui::AddLabel(*rt, Text(parent.world(), term), fontSize, Color::FromBytes(232, 244, 255));
     label->bold = bold;
     label->raycastTarget = false;
     return label;

@@ -6,6 +6,7 @@
 #include "content/art/art.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "framework/sprites.h"
 #include "platform/localization.h"
 
@@ -27,9 +28,9 @@ std::vector<Config> FromArt(std::string_view set, bool numbered) {
 }
 
 // One flag per language the localization lists, under the language's name (what the settings show).
-std::vector<Config> LanguageFlags() {
+std::vector<Config> LanguageFlags(const Engine::World& world) {
     std::vector<Config> configs;
-    const Platform::Localization* localization = Platform::Localization::Current();
+    const Platform::Localization* localization = Platform::Localization::Of(world);
     if (!localization) {
         Engine::Log::Error("[Sprites \"Languages\"] No localization: the set is empty");
         return configs;
@@ -53,7 +54,7 @@ bool IsSpriteSet(std::string_view name) {
 
 void BuildSpriteSet(Engine::GameObject& root, std::string_view name) {
     auto* sprites = root.AddComponent<Framework::Sprites>();
-    if (name == "Languages") sprites->spritesConfigs = LanguageFlags();
+    if (name == "Languages") sprites->spritesConfigs = LanguageFlags(root.world());
     else sprites->spritesConfigs = FromArt(name, name == "Avatars");
 }
 

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/assert.h"
 #include "engine/world.h"
 
 namespace Engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Routines the world has not swept yet must not reach back to their owner.
+    for (auto& t : routines_) {
+        t->stopped = true;
+        t->owner = nullptr;
+    }
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 
@@ -15,11 +21,17 @@ World& Component::world() const { return gameObject_->world(); }
 
 bool Component::isActiveAndEnabled() const { return enableNotified_; }
 
+bool Component::IsDestroying() const { return destroying_ || (gameObject_ && gameObject_->IsDestroying()); }
+
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!gameObject_ || destroying_) return;
     World& w = gameObject_->world();
+    if (w.IsLocked()) {
+        w.RefreshActivation(*gameObject_);  // held until the lock goes
+        return;
+    }
     if (enabled) {
         if (gameObject_->activeNotified_) w.AwakeAndEnable(*this);
     } else if (enableNotified_) {
@@ -29,9 +41,9 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine.Valid()) return {};
-    if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_ || gameObject_->IsDestroying()) {
-        Log::Error("[Routine] Cannot start a routine on the inactive object \"" +
-                   (gameObject_ ? gameObject_->name() : std::string()) + "\"");
+    if (!gameObject_ || !gameObject_->activeInHierarchy() || IsDestroying()) {
+        VELORIN_MISUSE("[Routine] Cannot start a routine on the inactive object \"" +
+                       (gameObject_ ? gameObject_->name() : std::string()) + "\"");
         return {};
     }
     auto task = std::allocate_shared<RoutineTask>(RecycledMemory::Allocator<RoutineTask>());

@@ -1,11 +1,18 @@
 #pragma once
 // Components and their lifecycle. For every component, in this order:
-//   1. Awake        the first time its object is active in the hierarchy (also for a disabled component)
+//   1. Awake        once: when it is added to an object active in the hierarchy, or the first time its
+//                   object becomes so (also for a disabled component)
 //   2. OnEnable     each time it becomes enabled while its object is active in the hierarchy
-//   3. Start        once, at the beginning of the next update phase while enabled and active
-//   4. FixedUpdate  each fixed step; Update each frame; frame routines resume; LateUpdate each frame
-//   5. OnDisable    each time it stops being enabled and active (also before destruction)
-//   6. OnDestroy    when destruction completes at the end of the frame, if it was ever awoken
+//   3. Start        once, at the first start step (world.h, step 3) that finds it enabled and active
+//   4. from then on, each frame: FixedUpdate at every fixed step, Update, its frame routines resume,
+//      LateUpdate (while enabled and active)
+//   5. OnDisable    each time it stops being enabled and active, and before destruction if it is
+//   6. OnDestroy    when destruction completes at the end of the frame, if it was ever awoken; then
+//                   handles to it read null and it is deleted
+// Hooks 1, 2 and 5 run inside the call that causes them (SetActive, SetParent, SetEnabled, AddComponent,
+// CreateObject), parents before children, except while the world is locked: then they run when the last
+// lock goes, for the net change (see world.h). An object whose destruction was asked is never activated
+// again, so components it has never awoken get no hook at all.
 // Frame routines stop when the object stops being active in the hierarchy, when the component is
 // destroyed and on StopAllRoutines; disabling the component alone does not stop them.
 #include <memory>
@@ -33,10 +40,11 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const;
-    bool IsDestroying() const { return destroying_; }
+    // Destroy has been asked for this component or its object.
+    bool IsDestroying() const;
 
-    // Starts a routine now (it runs to its first wait). Refused, with a log line, while the object is not
-    // active in the hierarchy.
+    // Starts a routine now (it runs to its first wait). Refused (a programmer error) while the object is
+    // not active in the hierarchy or is being destroyed.
     RoutineHandle StartRoutine(Routine routine);
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();

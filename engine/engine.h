@@ -1,5 +1,6 @@
 #pragma once
-// The engine in one include: objects, components, routines, events, time, resources and helpers.
+// The engine in one include: objects, components, routines, events, time, resources, assertions and helpers.
+#include "engine/assert.h"
 #include "engine/color.h"
 #include "engine/component.h"
 #include "engine/curve.h"

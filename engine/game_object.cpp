@@ -1,5 +1,6 @@
 #include "engine/game_object.h"
 
+#include "engine/assert.h"
 #include "engine/world.h"
 
 namespace Engine {
@@ -19,6 +20,10 @@ bool GameObject::activeInHierarchy() const {
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
+    if (active && destroying_) {
+        VELORIN_MISUSE("[GameObject] Cannot activate \"" + name_ + "\": it is being destroyed");
+        return;
+    }
     activeSelf_ = active;
     world_->RefreshActivation(*this);
 }
@@ -27,7 +32,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
-    if (activeNotified_) world_->AwakeAndEnable(*c);
+    if (!activeNotified_) return;
+    if (world_->IsLocked()) world_->RefreshActivation(*this);
+    else world_->AwakeAndEnable(*c);
 }
 
 }  // namespace Engine

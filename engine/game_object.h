@@ -30,12 +30,14 @@ public:
 
     bool activeSelf() const { return activeSelf_; }
     bool activeInHierarchy() const;
-    // Runs the hooks of every object below whose active-in-hierarchy changes, parents first.
+    // Runs the hooks of every object below whose active-in-hierarchy changes, parents first (held while
+    // the world is locked). Activating an object that is being destroyed is refused.
     void SetActive(bool active);
-    // Destroy has been asked for; it completes at the end of the frame.
+    // Destroy has been asked for this object or an ancestor; it completes at the end of the frame.
     bool IsDestroying() const { return destroying_; }
 
-    // Adds a component; its Awake and OnEnable run at once if the object is active in the hierarchy.
+    // Adds a component; its Awake and OnEnable run at once if the object is active in the hierarchy (when
+    // the world's lock goes, if it is locked).
     template <class T, class... A>
     T* AddComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
@@ -101,6 +103,8 @@ private:
     bool activeSelf_ = true;
     bool activeNotified_ = false;  // hooks have been delivered for the active state
     bool destroying_ = false;
+    bool destroyHooksRun_ = false;  // OnDisable and OnDestroy delivered to its components
+    bool refreshHeld_ = false;      // waits in the world's held list
     size_t storageIndex_ = 0;
 };
 

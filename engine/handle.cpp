@@ -1,6 +1,9 @@
 #include "engine/handle.h"
 
+#include <thread>
 #include <vector>
+
+#include "engine/assert.h"
 
 namespace Engine {
 namespace {
@@ -13,6 +16,7 @@ struct Slot {
 struct Table {
     std::vector<Slot> slots{Slot{}};  // slot 0 is never used
     std::vector<uint32_t> free;
+    std::thread::id owner = std::this_thread::get_id();  // the thread that made the first object
 };
 
 Table& table() {
@@ -24,6 +28,7 @@ Table& table() {
 
 Object::Object() {
     Table& t = table();
+    VELORIN_ASSERT(t.owner == std::this_thread::get_id(), "[Handle] Objects are made on the main thread");
     if (!t.free.empty()) {
         index_ = t.free.back();
         t.free.pop_back();
@@ -41,6 +46,7 @@ Object::~Object() { ReleaseHandle(); }
 void Object::ReleaseHandle() {
     if (index_ == 0) return;
     Table& t = table();
+    VELORIN_ASSERT(t.owner == std::this_thread::get_id(), "[Handle] Objects go on the main thread");
     Slot& s = t.slots[index_];
     s.object = nullptr;
     ++s.generation;

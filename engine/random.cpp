@@ -2,11 +2,6 @@
 
 namespace Engine {
 
-Random& Random::Global() {
-    static Random r(0x5EED);
-    return r;
-}
-
 int Random::Range(int min, int max) {
     if (max <= min) return min;
     return std::uniform_int_distribution<int>(min, max - 1)(engine_);

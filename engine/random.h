@@ -1,6 +1,6 @@
 #pragma once
 // Random draws: integer ranges are [min, max), float ranges [min, max]; directions come uniformly from
-// the unit disc.
+// the unit disc. Each world has its own generator (World::random(), seeded by --seed).
 #include <cstdint>
 #include <random>
 
@@ -12,8 +12,6 @@ class Random {
 public:
     explicit Random(uint64_t seed = 1) : engine_(seed) {}
     void Seed(uint64_t seed) { engine_.seed(seed); }
-    // The process-wide generator (seeded by --seed).
-    static Random& Global();
 
     int Range(int min, int max);        // [min, max); min when max <= min
     float Range(float min, float max);  // [min, max]

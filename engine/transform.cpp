@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/assert.h"
 #include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/world.h"
 
 namespace Engine {
@@ -23,23 +23,40 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     return false;
 }
 
+void Transform::Detach() {
+    auto& siblings = Siblings();
+    auto it = std::find(siblings.begin(), siblings.end(), this);
+    VELORIN_ASSERT(it != siblings.end(), "[Transform] \"" + owner_->name() + "\" is not among its siblings");
+    if (it != siblings.end()) siblings.erase(it);
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (parent == parent_) return;
+    if (parent && &parent->owner_->world() != &owner_->world()) {
+        VELORIN_MISUSE("[Transform] Cannot parent \"" + owner_->name() + "\" under another world's object");
+        return;
+    }
     if (parent && parent->IsChildOf(*this)) {
-        Log::Error("[Transform] Cannot parent \"" + owner_->name() + "\" under itself or its descendant");
+        VELORIN_MISUSE("[Transform] Cannot parent \"" + owner_->name() + "\" under itself or its descendant");
+        return;
+    }
+    bool parentDying = parent && parent->owner_->IsDestroying();
+    if (owner_->IsDestroying() && !parentDying) {
+        VELORIN_MISUSE("[Transform] Cannot move \"" + owner_->name() + "\" out of a dying tree");
         return;
     }
     Vector3 worldPos = position();
     float worldAngle = angle();
-    auto& old = Siblings();
-    old.erase(std::find(old.begin(), old.end(), this));
+    Detach();
     parent_ = parent;
     Siblings().push_back(this);
     if (keepWorld) {
         SetPosition(worldPos);
         SetAngle(worldAngle);
     }
-    owner_->world().RefreshActivation(*owner_);
+    World& world = owner_->world();
+    if (parentDying && !owner_->IsDestroying()) world.MarkDestroying(*owner_);
+    world.RefreshActivation(*owner_);
 }
 
 int Transform::GetSiblingIndex() const {
@@ -48,8 +65,8 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    Detach();
     auto& s = Siblings();
-    s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
 }

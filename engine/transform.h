@@ -20,7 +20,9 @@ public:
     Transform* parent() const { return parent_; }
     Transform& root();
     // Re-parents; keepWorld = false keeps the local placement (offsets become relative to the new parent).
-    // Refused (with a log line) when the new parent is this node or one of its descendants.
+    // Refused (a programmer error) when the new parent is this node or one of its descendants, is in
+    // another world, or when this object is being destroyed and the new parent is not; an object moved
+    // under a dying parent dies with it. Activation hooks are held while the world is locked.
     void SetParent(Transform* parent, bool keepWorld = false);
     bool IsChildOf(const Transform& ancestor) const;
 
@@ -63,6 +65,7 @@ private:
     };
     Affine LocalToWorld() const;
     std::vector<Transform*>& Siblings();
+    void Detach();  // leaves the sibling list (the parent's children or the world's roots)
 
     GameObject* owner_;
     Transform* parent_ = nullptr;

@@ -2,17 +2,27 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/assert.h"
 
 namespace Engine {
 namespace {
-World* g_current = nullptr;
 
 void CollectSubtree(GameObject& root, std::vector<Handle<GameObject>>& out) {
     out.emplace_back(&root);
     for (Transform* child : root.transform().children()) CollectSubtree(child->gameObject(), out);
 }
+
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
 }  // namespace
+
+System::~System() {
+    if (world_) world_->RemoveSystem(this);
+}
 
 World::World(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
     if (!clock_) {
@@ -21,19 +31,48 @@ World::World(std::shared_ptr<Clock> clock) : clock_(std::move(clock)) {
         clock_ = stepped;
     }
     startTime_ = lastTick_ = clock_->Now();
-    g_current = this;
 }
 
 World::~World() {
+    VELORIN_ASSERT(!IsLocked() && !inFrame_, "[World] Destroyed while locked or inside its frame");
     tearingDown_ = true;
-    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    DestroyAll();
     routines_.clear();
-    if (g_current == this) g_current = nullptr;
+    for (System* s : systems_)
+        if (s) s->world_ = nullptr;
 }
 
-World* World::Current() { return g_current; }
+World::Lock::Lock(World& world) : world_(world) { ++world_.locks_; }
+
+World::Lock::~Lock() { world_.Unlock(); }
+
+void World::Unlock() {
+    VELORIN_ASSERT(locks_ > 0, "[World] Unlocked more often than locked");
+    if (--locks_ == 0) RunHeldHooks();
+}
+
+void World::RunHeldHooks() {
+    // Parents first: a refresh of the shallowest object covers everything below it.
+    while (!held_.empty() && !IsLocked()) {
+        std::vector<std::pair<int, Handle<GameObject>>> order;
+        auto held = std::move(held_);
+        held_.clear();
+        for (auto& h : held)
+            if (GameObject* go = h.Get()) {
+                go->refreshHeld_ = false;
+                order.emplace_back(Depth(go->transform()), h);
+            }
+        std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [depth, h] : order)
+            if (GameObject* go = h.Get()) RefreshActivation(*go);
+    }
+}
 
 GameObject* World::CreateObject(std::string name, Transform* parent, bool active) {
+    if (parent && &parent->gameObject().world() != this) {
+        VELORIN_MISUSE("[World] Cannot create \"" + name + "\" under an object of another world");
+        parent = nullptr;
+    }
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject* go = owned.get();
     go->storageIndex_ = objects_.size();
@@ -41,36 +80,107 @@ GameObject* World::CreateObject(std::string name, Transform* parent, bool active
     go->activeSelf_ = active;
     go->transform_.parent_ = parent;
     go->transform_.Siblings().push_back(&go->transform_);
-    go->activeNotified_ = go->activeInHierarchy();
+    go->activeNotified_ = go->activeInHierarchy();  // nothing to notify yet: it has no components
+    if (parent && parent->gameObject().destroying_) go->destroying_ = true;
     return go;
 }
 
 GameObject* World::Instantiate(const Template& t, Transform* parent) {
     GameObject* go = CreateObject(t.name, parent, false);
     if (t.build) t.build(*go);
-    go->SetActive(t.active);
+    // Built under a dying parent, it dies with it and is never activated.
+    if (go->destroying_) go->activeSelf_ = t.active;
+    else go->SetActive(t.active);
     return go;
+}
+
+void World::MarkDestroying(GameObject& root) {
+    std::vector<Handle<GameObject>> subtree;
+    CollectSubtree(root, subtree);
+    for (auto& h : subtree) h->destroying_ = true;
 }
 
 void World::Destroy(GameObject* object) {
     if (!object || object->destroying_ || tearingDown_) return;
-    std::vector<Handle<GameObject>> subtree;
-    CollectSubtree(*object, subtree);
-    for (auto& h : subtree) h->destroying_ = true;
+    if (&object->world() != this) {
+        VELORIN_MISUSE("[World] Cannot destroy \"" + object->name() + "\" of another world");
+        return;
+    }
+    MarkDestroying(*object);
     destroyQueue_.emplace_back(object);
+}
+
+void World::DestroyAll() {
+    if (inFrame_ || IsLocked()) {
+        VELORIN_MISUSE("[World] DestroyAll inside a frame or while locked");
+        return;
+    }
+    // Hooks may make new objects, even new top-level ones: they go too.
+    while (!roots_.empty()) DestroyNow(roots_.back()->gameObject());
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
 }
 
 void World::Destroy(Component* component) {
     if (!component || component->destroying_ || tearingDown_) return;
+    if (&component->world() != this) {
+        VELORIN_MISUSE("[World] Cannot destroy a component of another world");
+        return;
+    }
     component->destroying_ = true;
     componentDestroyQueue_.emplace_back(component);
 }
 
-void World::AddSystem(System* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+void World::SetService(std::type_index type, void* service) {
+    auto it = std::find_if(services_.begin(), services_.end(), [&](auto& e) { return e.first == type; });
+    if (it != services_.end()) {
+        if (service) it->second = service;
+        else services_.erase(it);
+    } else if (service) {
+        services_.emplace_back(type, service);
+    }
 }
 
-void World::RemoveSystem(System* system) { std::erase(systems_, system); }
+// --- systems ---
+
+void World::AddSystem(System* system) {
+    VELORIN_ASSERT(system, "[World] AddSystem of null");
+    if (!system) return;
+    if (system->world_) {
+        VELORIN_MISUSE(system->world_ == this ? "[World] The system was added already"
+                                              : "[World] The system takes part in another world");
+        return;
+    }
+    system->world_ = this;
+    systems_.push_back(system);
+}
+
+void World::RemoveSystem(System* system) {
+    auto it = std::find(systems_.begin(), systems_.end(), system);
+    if (!system || it == systems_.end()) {
+        VELORIN_MISUSE("[World] RemoveSystem of a system that was not added");
+        return;
+    }
+    system->world_ = nullptr;
+    // A walk in progress skips the slot; it is compacted when the walk ends.
+    if (systemsWalking_ > 0) {
+        *it = nullptr;
+        systemsDirty_ = true;
+    } else {
+        systems_.erase(it);
+    }
+}
+
+template <class F>
+void World::ForEachSystem(F&& f) {
+    ++systemsWalking_;
+    for (size_t i = 0, count = systems_.size(); i < count; ++i)
+        if (System* s = systems_[i]) f(*s);
+    if (--systemsWalking_ == 0 && systemsDirty_) {
+        std::erase(systems_, nullptr);
+        systemsDirty_ = false;
+    }
+}
 
 GameObject* World::Find(std::string_view path) const {
     size_t slash = path.find('/');
@@ -87,6 +197,13 @@ GameObject* World::Find(std::string_view path) const {
 // --- activation ---
 
 void World::RefreshActivation(GameObject& root) {
+    if (IsLocked()) {
+        if (!root.refreshHeld_) {
+            root.refreshHeld_ = true;
+            held_.emplace_back(&root);
+        }
+        return;
+    }
     if (subtreeScratch_.size() <= subtreeDepth_) subtreeScratch_.resize(subtreeDepth_ + 1);
     // Hooks may toggle other objects: the nested call takes the next list.
     std::vector<Handle<GameObject>>& subtree = subtreeScratch_[subtreeDepth_++];
@@ -96,8 +213,19 @@ void World::RefreshActivation(GameObject& root) {
         GameObject* go = subtree[i].Get();
         if (!go) continue;
         bool now = go->activeInHierarchy();
-        if (now && !go->activeNotified_) NotifyActive(*go);
-        else if (!now && go->activeNotified_) NotifyInactive(*go);
+        if (now && !go->activeNotified_) {
+            if (!go->destroying_) NotifyActive(*go);
+        } else if (!now && go->activeNotified_) {
+            NotifyInactive(*go);
+        } else if (now) {
+            // Components enabled, disabled or added while hooks were held catch up.
+            Handle<GameObject> keep(go);
+            for (size_t k = 0; keep && go->activeNotified_ && k < go->components_.size(); ++k) {
+                Component& c = *go->components_[k];
+                if (c.enableNotified_ && !c.enabled_) DisableComponent(c);
+                else if (!c.awoken_ || (c.enabled_ && !c.enableNotified_)) AwakeAndEnable(c);
+            }
+        }
     }
     --subtreeDepth_;
 }
@@ -226,12 +354,12 @@ void World::DestroyComponentNow(Component& c) {
 void World::DestroyNow(GameObject& object) {
     Handle<GameObject> keep(&object);
     std::vector<Handle<GameObject>> subtree;
-    // Hooks may attach more objects below the dying one (a pool taking its instances back): they go too.
-    for (size_t processed = 0;;) {
+    // Hooks may attach more objects below the dying one (a pool taking its instances back): they go too,
+    // so the tree is collected again until a pass finds nobody new.
+    for (;;) {
         subtree.clear();
         CollectSubtree(object, subtree);
-        if (subtree.size() == processed) break;
-        processed = subtree.size();
+        if (std::none_of(subtree.begin(), subtree.end(), [](auto& h) { return !h->destroyHooksRun_; })) break;
         for (auto& h : subtree) h->destroying_ = true;
         if (object.activeSelf_) {
             object.activeSelf_ = false;
@@ -240,6 +368,8 @@ void World::DestroyNow(GameObject& object) {
         for (auto& h : subtree)
             if (h && h->activeNotified_) NotifyInactive(*h);
         for (auto& h : subtree) {
+            if (!h || h->destroyHooksRun_) continue;
+            h->destroyHooksRun_ = true;
             for (size_t i = 0; h && i < h->components_.size(); ++i) {
                 Component& c = *h->components_[i];
                 c.destroying_ = true;
@@ -251,8 +381,7 @@ void World::DestroyNow(GameObject& object) {
         }
         if (!keep) return;
     }
-    auto& siblings = object.transform_.Siblings();
-    siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
+    object.transform_.Detach();
     object.transform_.parent_ = nullptr;
     // Children last to first, so every object still has its parent while its components are deleted.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -271,6 +400,7 @@ void World::DestroyNow(GameObject& object) {
 }
 
 void World::CompleteDestructions() {
+    VELORIN_ASSERT(!IsLocked(), "[World] Destructions completed while locked");
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
         auto components = std::move(componentDestroyQueue_);
         componentDestroyQueue_.clear();
@@ -301,7 +431,11 @@ void World::Step(double dt, int count) {
 }
 
 void World::Frame(double unscaledDelta) {
-    g_current = this;
+    if (inFrame_ || IsLocked()) {
+        VELORIN_MISUSE("[World] A frame cannot start inside a frame or while the world is locked");
+        return;
+    }
+    inFrame_ = true;
     double dt = std::clamp(unscaledDelta, 0.0, static_cast<double>(time_.maximumDeltaTime));
     time_.unscaledDeltaTime = static_cast<float>(dt);
     time_.deltaTime = static_cast<float>(dt * time_.timeScale);
@@ -309,8 +443,7 @@ void World::Frame(double unscaledDelta) {
     time_.time += time_.deltaTime;
     time_.realtimeSinceStartup = clock_->Now() - startTime_;
 
-    auto systems = systems_;
-    for (System* s : systems) s->BeginFrame();
+    ForEachSystem([](System& s) { s.BeginFrame(); });
 
     resources_.Update();
 
@@ -333,7 +466,7 @@ void World::Frame(double unscaledDelta) {
             time_.inFixedStep = true;
             time_.deltaTime = fixedDt;
             ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
-            for (System* s : systems) s->FixedStep(fixedDt);
+            ForEachSystem([fixedDt](System& s) { s.FixedStep(fixedDt); });
             time_.inFixedStep = false;
             time_.fixedTime += fixedDt;
             fixedAccumulator_ -= fixedDt;
@@ -350,8 +483,9 @@ void World::Frame(double unscaledDelta) {
     ForEachUpdatable([](Component& c) { c.LateUpdate(); });
     mainThread_.Drain();
     CompleteDestructions();
-    for (System* s : systems) s->EndFrame();
+    ForEachSystem([](System& s) { s.EndFrame(); });
     ++time_.frameCount;
+    inFrame_ = false;
 }
 
 }  // namespace Engine

@@ -11,6 +11,7 @@
 
 #include "engine/component.h"
 #include "engine/curve.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 
@@ -26,7 +27,7 @@ public:
         float delay = 0;  // seconds
         float time = 0.4f;
         Engine::AnimationCurve curve = Engine::AnimationCurve::Linear(0, 0, 1, 1);  // easing over 0..1
-        Engine::RectTransform* rt = nullptr;
+        Engine::Handle<Engine::RectTransform> rt;
         int32_t sortingOrder = 0;
         bool top = false;  // waits above its place (else below)
     };

@@ -298,8 +298,8 @@ void Button::StepFreqClick(float dt) {
 
 void Button::TrackPointer() {
     if (!pressed_ || !rt_) return;
-    Engine::Vector2 screen = Engine::Input::mousePosition();
-    for (const Engine::Touch& t : Engine::Input::touches())
+    Engine::Vector2 screen = world().input().mousePosition();
+    for (const Engine::Touch& t : world().input().touches())
         if (t.fingerId == pointerId_) screen = t.position;
     float awake = scaleCoefOnAwake_ != 0 ? scaleCoefOnAwake_ : 1.0f;
     Engine::Vector2 local = Engine::LocalPointOf(*rt_, screen) * (transform().localScale().x / awake);

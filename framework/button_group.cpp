@@ -50,7 +50,8 @@ void ButtonGroup::RegisterButtons() {
 void ButtonGroup::RegisterPages() {
     if (pagesRegistered_ || !pagesRoot) return;
     pagesRegistered_ = true;
-    for (Engine::Transform* child : pagesRoot->children()) pages_.emplace_back(&child->gameObject());
+    for (Engine::Transform* child : pagesRoot->transform().children())
+        pages_.emplace_back(&child->gameObject());
 }
 
 void ButtonGroup::Listen(Button& button) {

@@ -45,7 +45,7 @@ public:
     bool selectByClick = true;
     bool hasPages = false;
     std::function<void()> onSelect;
-    Engine::Transform* pagesRoot = nullptr;  // its children are the pages, in button order
+    Engine::Handle<Engine::GameObject> pagesRoot;  // its children are the pages, in button order
     Tight* tight = nullptr;                  // found on the same object at creation
     std::vector<float> initialWeights, weights;
 

@@ -27,8 +27,8 @@ void Show(C* component, bool shown) {
     if (component) Show(&component->gameObject(), shown);
 }
 
-bool SignedIn() {
-    Platform::CloudApp* cloud = Platform::CloudApp::Default();
+bool SignedIn(const Engine::World& world) {
+    Platform::CloudApp* cloud = Platform::CloudApp::Of(world);
     return cloud && cloud->auth && cloud->auth->CurrentUser().has_value();
 }
 
@@ -85,14 +85,14 @@ Engine::Routine Curtain::SocialButtons_Routine() {
 }
 
 void Curtain::ReloadTips() {
-    Platform::Localization* localization = Platform::Localization::Current();
+    Platform::Localization* localization = Platform::Localization::Of(world());
     if (!tipsLabel || !localization) return;
     int count = static_cast<int>(localization->GetTermsList("Tips").size());
     if (count == 0) {
         tipsLabel->SetText({});
         return;
     }
-    int i = Engine::Random::Global().Range(1, count + 1);
+    int i = world().random().Range(1, count + 1);
     tipsLabel->SetText("<sprite=\"Exclamation\" index=0>" + localization->Translate(Engine::Format("Tips/T_{0}", i)));
 }
 
@@ -102,7 +102,7 @@ void Curtain::Open(bool animate, std::optional<std::string> messageLocalizeTerm,
                    std::function<void()> onComplete) {
     fromPause = false;
     if (CurState == State::In) return;
-    firstTime = !SignedIn();
+    firstTime = !SignedIn(world());
     Show(playButton, false);
     animateInOut = animate;
     if (!animateInOut) JellifySpinner();

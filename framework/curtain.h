@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace Engine {
@@ -41,7 +42,7 @@ public:
 
     State CurState = State::Closed;
 
-    // Template references.
+    // Template references: parts of the curtain's own tree, built under it.
     Engine::GameObject* logoGo = nullptr;  // the logo picture (with the far and flash layers)
     Effect* logoEffect = nullptr;          // the logo's particles
     Effect* measureTimeEffect = nullptr;   // its life is the length of the logo sequence
@@ -55,7 +56,8 @@ public:
     Button* playButton = nullptr;  // its click is bound to OnPlayButtonClick at creation
     Engine::GameObject* farGo = nullptr;
     Engine::GameObject* flashGo = nullptr;
-    Engine::Component* audioListener = nullptr;  // switched off while the curtain covers a paused game
+    // Elsewhere in the scene: switched off while the curtain covers a paused game.
+    Engine::Handle<Engine::Component> audioListener;
     bool animateInOut = false;
     Engine::AudioSource* audioSource = nullptr;  // the curtain's own sound, taken at creation
     bool firstTime = false;  // no signed-in user when last opened

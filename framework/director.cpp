@@ -13,8 +13,6 @@
 namespace Framework {
 namespace {
 
-Director* g_instance = nullptr;
-
 using Engine::Quoted;
 
 std::string JoinPath(std::initializer_list<const std::string*> parts) {
@@ -94,16 +92,16 @@ const char* Director::ToString(CommonLoadableEvent e) {
 
 // --- creation ---
 
-Director* Director::Instance() { return g_instance; }
+Director* Director::Of(const Engine::World& world) { return world.Service<Director>(); }
 
 void Director::Awake() {
     parentByName = RegisterParents();
-    if (g_instance)
+    if (Of(world()))
         Engine::Log::Error("[Director] \xD0\x90ttempt to create another singleton instance. Instance already exists");
-    g_instance = this;
+    world().SetService(this);
 
     build = world().FindObjectOfType<Build>(true);
-    Platform::CloudApp* cloud = Platform::CloudApp::Default();
+    Platform::CloudApp* cloud = Platform::CloudApp::Of(world());
     if (cloud && build) {
         if (const Build::Configuration* conf = build->GetCurrentConfiguration())
             cloud->options.databaseUrl = conf->editorDatabaseUrl;
@@ -116,11 +114,11 @@ void Director::Awake() {
 
 void Director::OnDestroy() {
     *alive_ = false;
-    if (g_instance == this) g_instance = nullptr;
+    world().ClearService(this);
 }
 
-std::map<std::string, Engine::Transform*> Director::RegisterParents() {
-    std::map<std::string, Engine::Transform*> result;
+std::map<std::string, Engine::Handle<Engine::GameObject>> Director::RegisterParents() {
+    std::map<std::string, Engine::Handle<Engine::GameObject>> result;
     for (auto& config : parentsConfigs) {
         Engine::Transform* node = TransformFind(config.path);
         if (!node) {
@@ -129,7 +127,7 @@ std::map<std::string, Engine::Transform*> Director::RegisterParents() {
         }
         if (result.count(config.name))
             Engine::Log::Error("[Director] Duplicate parent name: " + Quoted(config.name));
-        result[config.name] = node;
+        result[config.name] = &node->gameObject();
     }
     return result;
 }
@@ -256,7 +254,7 @@ Engine::Routine Director::TransitionRoutine(std::optional<std::vector<std::strin
                                      unloadNames ? Engine::Join(*unloadNames, ", ") : std::string(),
                                      loadStage ? loadStage->ToString() : std::string(),
                                      fastStage ? fastStage->ToString() : std::string()));
-    Curtain* c = showCurtain ? curtain : nullptr;
+    Curtain* c = showCurtain ? curtain.Get() : nullptr;
     if (showCurtain && !c) Engine::Log::Error("[Director] No curtain");
     if (c) {
         c->Open(animateInOut, messageLocalizeTerm, showProgress);
@@ -371,11 +369,11 @@ void Director::SetParent(Engine::GameObject& go, const PrefabConfig& config) {
         while (!name.empty() && name.front() == '"') name.erase(name.begin());
         while (!name.empty() && name.back() == '"') name.pop_back();
         auto it = parentByName.find(name);
-        if (it == parentByName.end()) {
+        if (it == parentByName.end() || !it->second) {
             Engine::Log::Error("[Director] No such parent: " + Quoted(name));
             return;
         }
-        parent = it->second;
+        parent = &it->second->transform();
     }
     go.transform().SetParent(parent, false);
     if (config.setAsFirst) go.transform().SetAsFirstSibling();

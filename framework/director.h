@@ -86,7 +86,7 @@ public:
     // The loadable base: components of a stage's objects that hear the stage's steps.
     class Notified : public Engine::Component {
     public:
-        Director* director = nullptr;
+        Engine::Handle<Director> director;
         void Init(Director* d) { director = d; }
         virtual void OnInitiated() {}
         virtual void OnStagePrefabsInstantiated() {}
@@ -111,7 +111,8 @@ public:
     Engine::Event<> PermissionForSignInWaited;
     Engine::Event<const Stage&, CommonLoadableEvent> CommonLoadableEventNoted;
 
-    static Director* Instance();
+    // The director of a world (the last one awoken there), or null.
+    static Director* Of(const Engine::World& world);
 
     Engine::GameObject* Get(const std::string& name) const;
     template <class T>
@@ -144,12 +145,12 @@ public:
     void StopConnectionCheck();
 
     // --- state (read by tests and tools) ---
-    std::map<std::string, Engine::Transform*> parentByName;
+    std::map<std::string, Engine::Handle<Engine::GameObject>> parentByName;  // objects found by path
     std::vector<std::pair<std::string, std::unique_ptr<Scene>>> scenes;  // in load order
     Platform::DatabaseReference dbRoot;
     Platform::Auth* auth = nullptr;
-    Curtain* curtain = nullptr;
-    Build* build = nullptr;
+    Engine::Handle<Curtain> curtain;
+    Engine::Handle<Build> build;
     bool inProgress = false;
     std::optional<std::string> detectedAlpha2CountryCode;
     int32_t pauseRequests = 0;
@@ -175,7 +176,7 @@ private:
         Notified* loadable;
     };
 
-    std::map<std::string, Engine::Transform*> RegisterParents();
+    std::map<std::string, Engine::Handle<Engine::GameObject>> RegisterParents();
     void NoteProgress(const std::string& message) const;
     std::vector<Visit> Loadables(const Stage& stage) const;
     void NotifyCommonLoadableEvent(const Stage& stage, CommonLoadableEvent e);

@@ -1,6 +1,7 @@
 #pragma once
 // A development display of the screen's dots per inch: "DPI:{0}".
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace Engine {
 class Label;
@@ -10,7 +11,7 @@ namespace Framework {
 
 class DPI : public Engine::Component {
 public:
-    Engine::Label* label = nullptr;  // null: the label on this object
+    Engine::Handle<Engine::Label> label;  // null: the label on this object
 
 protected:
     void Update() override;

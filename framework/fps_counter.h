@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace Engine {
 class Label;
@@ -13,7 +14,7 @@ namespace Framework {
 
 class FPSCounter : public Engine::Component {
 public:
-    Engine::Label* fps = nullptr;
+    Engine::Handle<Engine::Label> fps;
     float updateInterval = 0.5f;
     float t = 0;
     int32_t frames = 0;

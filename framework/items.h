@@ -34,13 +34,13 @@ public:
 
     Engine::Event<int, Poolable*> ItemPreparing;  // the first time an instance is used by this list
     Engine::Event<Poolable*> ItemRefusing;        // on destruction, for every instance ever prepared
-    Fitable* fitable = nullptr;
-    Pool* pool = nullptr;
+    Engine::Handle<Fitable> fitable;
+    Engine::Handle<Pool> pool;
     std::string itemName;
     float waveTimeDelta = 0.03f;  // real seconds between two items
     std::vector<Engine::Handle<Poolable>> items;
     std::vector<Engine::Handle<Poolable>> preparedItems;
-    Engine::AudioSource* audioSource = nullptr;
+    Engine::Handle<Engine::AudioSource> audioSource;
 
     // Stops a running wave and starts a new one; instantly: no waves, no waits, no sound.
     void Wave(int itemsCount, EachFn onEach = {}, std::function<void()> onCompleted = {}, bool instantly = false);

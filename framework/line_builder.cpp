@@ -5,6 +5,7 @@
 #include "engine/game_object.h"
 #include "engine/random.h"
 #include "engine/render/line_renderer.h"
+#include "engine/world.h"
 
 namespace Framework {
 
@@ -16,7 +17,7 @@ void LineBuilder::Build() {
     points.reserve(count);
     float x = 0;
     for (int k = 0; k < count; ++k) {
-        if (k > 0) x += dispersion * Engine::Random::Global().Range(-1.0f, 1.0f);
+        if (k > 0) x += dispersion * world().random().Range(-1.0f, 1.0f);
         points.push_back({x, k * step, 0});
     }
     line->SetPositions(std::move(points));

@@ -14,18 +14,18 @@ void Localize::SetTerm(std::string term) {
 void Localize::Apply() {
     auto* label = GetComponent<Engine::Label>();
     if (!label) return;
-    Platform::Localization* localization = Platform::Localization::Current();
+    Platform::Localization* localization = Platform::Localization::Of(world());
     label->SetText(term_.empty() ? std::string() : localization ? localization->Translate(term_) : term_);
 }
 
 void Localize::OnEnable() {
-    if (Platform::Localization* localization = Platform::Localization::Current())
+    if (Platform::Localization* localization = Platform::Localization::Of(world()))
         localization->LanguageChanged.Subscribe([this] { Apply(); }, this);
     Apply();
 }
 
 void Localize::OnDisable() {
-    if (Platform::Localization* localization = Platform::Localization::Current())
+    if (Platform::Localization* localization = Platform::Localization::Of(world()))
         localization->LanguageChanged.UnsubscribeOwner(this);
 }
 

@@ -59,12 +59,13 @@ void PopupGear::ComputeBehindScreenPositions() {
     auto* scaler = canvas ? canvas->GetComponent<Engine::CanvasScaler>() : nullptr;
     auto* canvasRt = canvas ? canvas->GetComponent<Engine::RectTransform>() : nullptr;
     Engine::Rect canvasRect = canvasRt ? canvasRt->rect() : Engine::Rect{};
+    const Engine::Screen& screen = world().screen();
     float height = scaler ? scaler->referenceResolution.y
-                          : (canvasRect.height > 0 ? canvasRect.height : static_cast<float>(Engine::Screen::height));
+                          : (canvasRect.height > 0 ? canvasRect.height : static_cast<float>(screen.height));
     // An overlay canvas is the screen: its proportions are known before its first layout.
     bool overlay = !canvas || canvas->renderMode == Engine::Canvas::RenderMode::ScreenSpaceOverlay;
     float aspect = overlay || canvasRect.height <= 0
-                       ? static_cast<float>(Engine::Screen::width) / static_cast<float>(Engine::Screen::height)
+                       ? static_cast<float>(screen.width) / static_cast<float>(screen.height)
                        : canvasRect.width / canvasRect.height;
     Vector2 size = formRt->rect().Size();
     Vector2 pivot = formRt->pivot();
@@ -219,7 +220,8 @@ void PopupGear::Update() {
         StopJellyWait();
         OnPresented();
     }
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::Escape) && IsTopmost() && CurrentStage != Stage::Unpresenting)
+    bool back = world().input().GetKeyDown(Engine::KeyCode::Escape);
+    if (back && IsTopmost() && CurrentStage != Stage::Unpresenting)
         Close(true);
 }
 

@@ -12,6 +12,7 @@
 
 #include "engine/curve.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "framework/poolable.h"
@@ -47,7 +48,7 @@ public:
     };
     struct ButtonConfig {
         std::string name;  // "Behind": the backdrop, whose presses the form's button mirrors
-        Button* button = nullptr;
+        Button* button = nullptr;  // in the popup's own tree, as are the form's parts below
         Result forceResult = Result::None;
     };
 
@@ -65,7 +66,7 @@ public:
     Result result = Result::None;  // kept from one use to the next until something sets it
     Engine::Vector2 formAwakePosition;
     std::map<Side, Engine::Vector2> formBehindScreenPositions;
-    Engine::CanvasGroup* behindCg = nullptr;
+    Engine::Handle<Engine::CanvasGroup> behindCg;  // may be outside the popup
     float behindAlpha = 0;
     bool clearEvents = true;
 

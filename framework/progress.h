@@ -7,6 +7,7 @@
 
 #include "engine/color.h"
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace Engine {
 class Image;
@@ -21,13 +22,13 @@ public:
     enum class LabelType { None = 0, Percents = 1, CurMax = 2, Cur = 3 };
 
     float smoothTime = 0.1f;
-    Engine::RectTransform* barRt = nullptr;
-    Engine::RectTransform* fillRt = nullptr;
+    Engine::Handle<Engine::RectTransform> barRt;
+    Engine::Handle<Engine::RectTransform> fillRt;
     LabelType labelType = LabelType::None;
-    Engine::Label* label = nullptr;
+    Engine::Handle<Engine::Label> label;
     bool comparable = false;
-    Engine::RectTransform* diffRt = nullptr;
-    Engine::Image* diffImage = nullptr;
+    Engine::Handle<Engine::RectTransform> diffRt;
+    Engine::Handle<Engine::Image> diffImage;
     Engine::Color betterColor{0, 1, 0, 1};
     Engine::Color worseColor{1, 0, 0, 1};
     std::string preffix;

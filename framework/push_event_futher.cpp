@@ -10,7 +10,7 @@ void PushEventFuther::OnPointerDown(Engine::PointerEventData& e) { Pass(e, true)
 void PushEventFuther::OnPointerUp(Engine::PointerEventData& e) { Pass(e, false); }
 
 void PushEventFuther::Pass(Engine::PointerEventData& e, bool down) {
-    Engine::EventSystem* events = Engine::EventSystem::current();
+    Engine::EventSystem* events = Engine::EventSystem::Of(world());
     if (!events) return;
     std::vector<Engine::GameObject*> passed;
     for (const Engine::RaycastResult& hit : events->RaycastAll(e.position)) {

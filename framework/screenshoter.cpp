@@ -13,14 +13,15 @@
 namespace Framework {
 
 std::string Screenshoter::FileName() const {
-    return path + Engine::Format("/{0}_{1}x{2}.png", productName, Engine::Screen::width, Engine::Screen::height);
+    const Engine::Screen& screen = world().screen();
+    return path + Engine::Format("/{0}_{1}x{2}.png", productName, screen.width, screen.height);
 }
 
 // The director owns the time scale while it runs, so the pause goes through its pause count.
 void Screenshoter::Pause(bool on) {
     if (paused_ == on) return;
     paused_ = on;
-    if (Director* director = Director::Instance()) {
+    if (Director* director = Director::Of(world())) {
         if (on) director->Stop();
         else director->Play();
     } else {
@@ -29,12 +30,12 @@ void Screenshoter::Pause(bool on) {
 }
 
 void Screenshoter::Update() {
-    if (Engine::Input::GetKeyDown(Engine::KeyCode::S)) {
+    if (world().input().GetKeyDown(Engine::KeyCode::S)) {
         Pause(true);
         StopRoutine(shot_);
         shot_ = StartRoutine(Shot_Routine());
     }
-    if (Engine::Input::GetKeyUp(Engine::KeyCode::S)) {
+    if (world().input().GetKeyUp(Engine::KeyCode::S)) {
         StopRoutine(shot_);
         Pause(false);
     }
@@ -49,7 +50,7 @@ Engine::Routine Screenshoter::Shot_Routine() {
     if (frame) Engine::SaveBitmapPng(*frame, FileName());
     else Engine::Log::Error("[Screenshoter] No frame to save");
     Pause(false);
-    if (Engine::AudioSource* source = beep ? beep : GetComponent<Engine::AudioSource>()) source->Play();
+    if (Engine::AudioSource* source = beep ? beep.Get() : GetComponent<Engine::AudioSource>()) source->Play();
 }
 
 }  // namespace Framework

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace Engine {
@@ -19,7 +20,7 @@ public:
     std::string path;
     std::string productName = "Velorin";
     Engine::DrawingSystem* drawing = nullptr;  // where frames come from
-    Engine::AudioSource* beep = nullptr;       // null: the audio source on this object
+    Engine::Handle<Engine::AudioSource> beep;       // null: the audio source on this object
 
     // The file the next shot goes to.
     std::string FileName() const;

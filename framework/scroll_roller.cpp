@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -29,8 +30,8 @@ Neighbours Around(Fitable& fitable, int index) {
 }
 
 // The earliest touch still down (a finger lifted this frame no longer holds the list).
-bool PrimaryPointerHeld(Vector2& position) {
-    for (const Engine::Touch& t : Engine::Input::touches()) {
+bool PrimaryPointerHeld(const Engine::Input& input, Vector2& position) {
+    for (const Engine::Touch& t : input.touches()) {
         if (t.phase == Engine::TouchPhase::Ended || t.phase == Engine::TouchPhase::Canceled) continue;
         position = t.position;
         return true;
@@ -134,7 +135,8 @@ void ScrollRoller::Update() {
     }
     // The point maps through the same canvas camera.
     Vector2 position;
-    if (PrimaryPointerHeld(position) && view->rect().Contains(Engine::LocalPointOf(*view, position))) StopRoutine(roll_);
+    bool held = PrimaryPointerHeld(world().input(), position);
+    if (held && view->rect().Contains(Engine::LocalPointOf(*view, position))) StopRoutine(roll_);
 }
 
 }  // namespace Framework

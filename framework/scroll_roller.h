@@ -3,6 +3,7 @@
 // scroll view of the same object and the list's layout, whose children are the items in order. A touch
 // on the list stops a roll unless continueRollOnTap.
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace Engine {
@@ -19,9 +20,9 @@ public:
     enum class RollType { Out = 0, Center = 1 };
 
     float smoothTime = 0.1f;
-    Fitable* fitable = nullptr;
-    Engine::ScrollRect* scrollRect = nullptr;  // null: the one on this object
-    Engine::Camera* parentCamera = nullptr;    // the canvas camera; null for an overlay canvas
+    Engine::Handle<Fitable> fitable;
+    Engine::Handle<Engine::ScrollRect> scrollRect;  // null: the one on this object
+    Engine::Handle<Engine::Camera> parentCamera;    // the canvas camera; null for an overlay canvas
     bool continueRollOnTap = false;
     float hVelocity = 0;  // carries over from one horizontal roll to the next
 

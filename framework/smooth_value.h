@@ -2,6 +2,7 @@
 // An animated number: the label shows the rounded smoothValue, which follows value by smooth-damp on
 // real time (unscaledDeltaTime) or game time.
 #include "engine/component.h"
+#include "engine/handle.h"
 
 namespace Engine {
 class Label;
@@ -12,7 +13,7 @@ namespace Framework {
 class SmoothValue : public Engine::Component {
 public:
     float smoothTime = 0.1f;
-    Engine::Label* label = nullptr;
+    Engine::Handle<Engine::Label> label;
     bool unscaledDeltaTime = true;
     float value = 0;
     float smoothValue = 0;

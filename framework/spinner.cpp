@@ -4,6 +4,7 @@
 
 #include "engine/random.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/world.h"
 
 namespace Framework {
 
@@ -12,7 +13,7 @@ void Spinner::OnEnable() {
     t.SetLocalAngle(0);
     if (angleStep != 0) {
         int steps = static_cast<int>(std::lround(360.0f / angleStep));
-        t.SetLocalAngle(-angleStep * static_cast<float>(Engine::Random::Global().Range(0, steps)));
+        t.SetLocalAngle(-angleStep * static_cast<float>(world().random().Range(0, steps)));
     }
     StartRoutine(Spin_Routine());
 }

@@ -2,6 +2,7 @@
 // A stepping spinner: when enabled it starts at a random step and turns by -angleStep every
 // stepTimeDelta seconds of real time.
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/routine.h"
 
 namespace Engine {
@@ -12,7 +13,7 @@ namespace Framework {
 
 class Spinner : public Engine::Component {
 public:
-    Engine::RectTransform* spinnerRt = nullptr;  // null: this object's rectangle
+    Engine::Handle<Engine::RectTransform> spinnerRt;  // null: this object's rectangle
     float angleStep = 30;  // degrees
     float stepTimeDelta = 0.05f;
 

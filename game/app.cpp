@@ -18,38 +18,41 @@ namespace Velorin {
 
 void App::Awake() {
     Build* settings = world().FindObjectOfType<Build>(true);
-    bool developerDevice = settings && std::find(settings->developerDeviceNames.begin(),
-                                                 settings->developerDeviceNames.end(),
-                                                 Engine::Application::deviceName) != settings->developerDeviceNames.end();
-    if (Engine::Application::isEditor || developerDevice) ToggleDevelopmentButton();
-    Engine::Application::multiTouchEnabled = true;
+    Engine::Application& application = world().application();
+    bool developerDevice = false;
+    if (settings) {
+        const auto& names = settings->developerDeviceNames;
+        developerDevice = std::find(names.begin(), names.end(), application.deviceName) != names.end();
+    }
+    if (application.isEditor || developerDevice) ToggleDevelopmentButton();
+    application.multiTouchEnabled = true;
     maxFRRequests += 1;
     UpdateTargetFR();
     UpdateTargetFR();
-    Engine::Application::runInBackground = false;
-    Engine::Application::highBackgroundLoadingPriority = true;
+    application.runInBackground = false;
+    application.highBackgroundLoadingPriority = true;
     build = settings;
 }
 
 void App::Start() {
     SetupRemoteConfig();
-    if (Framework::Director* director = Framework::Director::Instance()) SubscribeDirector(*director);
-    if (Platform::CloudApp* cloud = Platform::CloudApp::Default(); cloud && cloud->auth)
+    if (Framework::Director* director = Framework::Director::Of(world())) SubscribeDirector(*director);
+    if (Platform::CloudApp* cloud = Platform::CloudApp::Of(world()); cloud && cloud->auth)
         (void)cloud->auth->CurrentUser();
     StartRoutine(DelayedTransition());
 }
 
 void App::OnDestroy() {
-    if (subscribed_ && Framework::Director::Instance() == subscribed_) {
-        subscribed_->ConnectionFailed.UnsubscribeOwner(this);
-        subscribed_->ConnectionRestored.UnsubscribeOwner(this);
-        subscribed_->PermissionForSignInWaited.UnsubscribeOwner(this);
-        subscribed_->UpdateVersionLoaded = nullptr;
+    if (Framework::Director* director = subscribed_.Get()) {
+        director->ConnectionFailed.UnsubscribeOwner(this);
+        director->ConnectionRestored.UnsubscribeOwner(this);
+        director->PermissionForSignInWaited.UnsubscribeOwner(this);
+        director->UpdateVersionLoaded = nullptr;
     }
 }
 
 void App::SetupRemoteConfig() {
-    Platform::CloudApp* cloud = Platform::CloudApp::Default();
+    Platform::CloudApp* cloud = Platform::CloudApp::Of(world());
     Platform::RemoteConfig* config = cloud ? cloud->remoteConfig : nullptr;
     if (!config) {
         Engine::Log::Error("[Cloud] remoteConfig is not available");
@@ -73,8 +76,8 @@ void App::SetupRemoteConfig() {
 }
 
 namespace {
-Framework::Pool* Popups() {
-    Framework::Director* director = Framework::Director::Instance();
+Framework::Pool* Popups(const Engine::World& world) {
+    Framework::Director* director = Framework::Director::Of(world);
     auto* pool = director ? director->Get<Framework::Pool>("Popups") : nullptr;
     if (!pool) Engine::Log::Error("[App] No pool \"Popups\"");
     return pool;
@@ -83,33 +86,36 @@ Framework::Pool* Popups() {
 
 void App::SubscribeDirector(Framework::Director& director) {
     subscribed_ = &director;
+    // The handlers are this component's (dropped in OnDestroy); the application lives as long as the world.
+    Engine::Application* application = &world().application();
     director.ConnectionFailed.Subscribe(
-        [] {
-            Framework::Pool* popups = Popups();
+        [this, application] {
+            Framework::Pool* popups = Popups(world());
             Engine::GameObject* popup = popups ? popups->Get("NoServerConnection") : nullptr;
             auto* poolable = popup ? popup->GetComponent<Framework::Poolable>() : nullptr;
-            if (poolable) poolable->Returned.Subscribe([](Framework::Poolable*) { Engine::Application::ReloadStartupScene(); });
+            auto reload = [application](Framework::Poolable*) { application->ReloadStartupScene(); };
+            if (poolable) poolable->Returned.Subscribe(reload);
         },
         this);
     director.ConnectionRestored.Subscribe(
-        [] {
-            if (Framework::Pool* popups = Popups()) popups->ReturnAll("NoServerConnection");
+        [this] {
+            if (Framework::Pool* popups = Popups(world())) popups->ReturnAll("NoServerConnection");
         },
         this);
     director.UpdateVersionLoaded = [this](int64_t onlineVersion) {
         bool current = build && build->updateVersion >= onlineVersion;
         if (!current)
-            if (Framework::Pool* popups = Popups()) popups->Get("Update");
+            if (Framework::Pool* popups = Popups(world())) popups->Get("Update");
         return current;
     };
     director.PermissionForSignInWaited.Subscribe(
-        [] {
-            Framework::Pool* popups = Popups();
+        [this, application] {
+            Framework::Pool* popups = Popups(world());
             auto* gear = popups ? popups->Get<Framework::PopupGear>("GDPRCompliance") : nullptr;
             if (!gear) return;
             // Without consent the game cannot go on.
-            gear->Closed.Subscribe([](Framework::PopupGear*, Framework::PopupGear::Result result) {
-                if (result != Framework::PopupGear::Result::Agree) Engine::Application::Quit();
+            gear->Closed.Subscribe([application](Framework::PopupGear*, Framework::PopupGear::Result result) {
+                if (result != Framework::PopupGear::Result::Agree) application->Quit();
             });
         },
         this);
@@ -117,17 +123,20 @@ void App::SubscribeDirector(Framework::Director& director) {
 
 Engine::Routine App::DelayedTransition() {
     co_await Engine::Seconds{0.1};
-    Framework::Director* director = Framework::Director::Instance();
-    Framework::Curtain* curtain = director ? director->curtain : nullptr;
+    Framework::Director* director = Framework::Director::Of(world());
+    Framework::Curtain* curtain = director ? director->curtain.Get() : nullptr;
     if (!curtain || !director) {
         Engine::Log::Error("[App] The start-up scene has no curtain or no director");
         co_return;
     }
-    curtain->LogoEffect([director] {
+    // The curtain calls back later: the director is held by handle.
+    curtain->LogoEffect([director = Engine::Handle<Framework::Director>(director)] {
+        if (!director) return;
         using Stage = Framework::Director::Stage;
         director->ScenesTransition(
             std::nullopt, Stage{{"System", true}, {"Core", false}}, std::nullopt, false, std::nullopt, true,
             [director] {
+                if (!director) return;
                 director->ScenesTransition(std::nullopt, std::nullopt, Stage{{"Core", true}}, true, std::nullopt, true,
                                            {}, false, true);
             },
@@ -142,9 +151,10 @@ void App::ToggleDevelopmentButton() {
 }
 
 void App::UpdateTargetFR() {
-    bool desktop = Engine::Application::isEditor || !Engine::Application::isMobilePlatform;
+    Engine::Application& application = world().application();
+    bool desktop = application.isEditor || !application.isMobilePlatform;
     Engine::Vector2 pair = desktop ? desktopTargetFPS : mobileTargetFPS;
-    Engine::Application::targetFrameRate = static_cast<int>(maxFRRequests >= 1 ? pair.y : pair.x);
+    application.targetFrameRate = static_cast<int>(maxFRRequests >= 1 ? pair.y : pair.x);
 }
 
 void App::RequestMaxFR() {

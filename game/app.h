@@ -22,7 +22,7 @@ public:
     Engine::Handle<Engine::GameObject> systemCamera, canvasHUDs, canvas, canvasPopups;
     Engine::Handle<Engine::GameObject> developmentButton;
     Engine::Handle<Engine::GameObject> fpsCounterGo;
-    Build* build = nullptr;
+    Engine::Handle<Build> build;
     bool development = false;
 
     bool IsDevelopment() const { return development; }
@@ -41,7 +41,7 @@ private:
     void SubscribeDirector(Framework::Director& director);
     Engine::Routine DelayedTransition();
 
-    Framework::Director* subscribed_ = nullptr;
+    Engine::Handle<Framework::Director> subscribed_;
 };
 
 }  // namespace Velorin

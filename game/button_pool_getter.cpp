@@ -21,11 +21,11 @@ void ButtonPoolGetter::OnDisable() {
 }
 
 Framework::Pool* ButtonPoolGetter::ResolvePool() {
-    if (pool) return pool;
-    Framework::Director* director = Framework::Director::Instance();
+    if (pool) return pool.Get();
+    Framework::Director* director = Framework::Director::Of(world());
     pool = director ? director->Get<Framework::Pool>(poolName) : nullptr;
     if (!pool) Engine::Log::Error("[ButtonPoolGetter] No pool \"" + poolName + "\"");
-    return pool;
+    return pool.Get();
 }
 
 void ButtonPoolGetter::Button_Clicked() {

@@ -4,6 +4,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 
 namespace Framework {
 class Button;
@@ -16,8 +17,8 @@ class ButtonPoolGetter : public Engine::Component {
 public:
     std::string poolName;
     std::string objectName;
-    Framework::Button* button = nullptr;  // null: the button on this object
-    Framework::Pool* pool = nullptr;      // found through the director on first use
+    Engine::Handle<Framework::Button> button;  // null: the button on this object
+    Engine::Handle<Framework::Pool> pool;      // found through the director on first use
 
     // Gives back every instance of objectName.
     void ReturnAll();

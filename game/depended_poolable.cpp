@@ -4,7 +4,7 @@
 
 namespace Velorin {
 
-void DependedPoolable::Awake() { director = Framework::Director::Instance(); }
+void DependedPoolable::Awake() { director = Framework::Director::Of(world()); }
 
 void DependedPoolable::OnGet() {
     Poolable::OnGet();

@@ -11,7 +11,7 @@ namespace Velorin {
 
 class DependedPoolable : public Framework::Poolable {
 public:
-    Framework::Director* director = nullptr;
+    Engine::Handle<Framework::Director> director;
     bool dependenciesInjected = false;
 
     // Raises Got, then injects the dependencies the first time.

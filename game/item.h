@@ -22,8 +22,8 @@ public:
     };
 
     WaveConfig waveConfig;
-    Engine::GameObject* blinkGo = nullptr;  // null: the first child
-    Framework::Button* button = nullptr;    // null: the button on this object
+    Engine::Handle<Engine::GameObject> blinkGo;  // null: the first child
+    Engine::Handle<Framework::Button> button;    // null: the button on this object
     bool even = false;
 
     void Wave() override;

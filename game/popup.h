@@ -15,9 +15,9 @@ namespace Velorin {
 
 class Popup : public RichPoolable {
 public:
-    Framework::PopupGear* Gear = nullptr;
-    Engine::AudioSource* audioSource = nullptr;
-    Engine::AudioSource* musicThemes = nullptr;  // the music player of the object "Game"
+    Framework::PopupGear* Gear = nullptr;  // on this object
+    Engine::Handle<Engine::AudioSource> audioSource;
+    Engine::Handle<Engine::AudioSource> musicThemes;  // the music player of the object "Game"
     bool pause = false;
     bool musicPause = false;
 

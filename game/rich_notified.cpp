@@ -6,7 +6,7 @@
 namespace Velorin {
 
 void RichNotified::InjectDependencies() {
-    TakeReferences(director ? director : Framework::Director::Instance());
+    TakeReferences(director ? director.Get() : Framework::Director::Of(world()));
     if (!balance) Engine::Log::Error("[" + gameObject().name() + "] No \"Balance\"");
     if (!player) Engine::Log::Error("[" + gameObject().name() + "] No \"Player\"");
 }

@@ -3,6 +3,8 @@
 // record, cache and profile, found through the director under "Balance" and "Player".
 #include <memory>
 
+#include "engine/handle.h"
+
 namespace Framework {
 class Director;
 }
@@ -19,11 +21,11 @@ struct PlayerData;
 }  // namespace Data
 
 struct RichReferences {
-    Balance* balance = nullptr;
+    Engine::Handle<Balance> balance;
     std::shared_ptr<const Data::BalanceData> balanceData;
-    Player* player = nullptr;
+    Engine::Handle<Player> player;
     std::shared_ptr<Data::PlayerData> ownPlayerData;
-    PlayerCache* playerCache = nullptr;
+    PlayerCache* playerCache = nullptr;  // owned by the player: valid while player reads alive
     std::shared_ptr<PlayerProfile> playerProfile;
 
     // Takes all six; each is none when the object it comes from is none.

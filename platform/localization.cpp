@@ -6,14 +6,10 @@
 #include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/world.h"
 
 namespace Platform {
-namespace {
-Localization* g_current = nullptr;
-}
-
-Localization* Localization::Current() { return g_current; }
-void Localization::SetCurrent(Localization* localization) { g_current = localization; }
+Localization* Localization::Of(const Engine::World& world) { return world.Service<Localization>(); }
 
 Localization::Localization(const Engine::Resources& resources) : resources_(resources) {}
 

@@ -11,6 +11,7 @@
 
 namespace Engine {
 class Resources;
+class World;
 }
 
 namespace Platform {
@@ -22,9 +23,8 @@ public:
         std::string name;
     };
 
-    // The service the application installed (null before).
-    static Localization* Current();
-    static void SetCurrent(Localization* localization);
+    // The localization its owner registered on the world (World::SetService), or null.
+    static Localization* Of(const Engine::World& world);
 
     explicit Localization(const Engine::Resources& resources);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The input of the current frame, read by the game: touches (the mouse acts as one touch), keys, typed
-// text and the wheel. The input system fills it at the start of every frame.
+// text and the wheel. The world's input system fills it at the start of every frame.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -18,30 +19,51 @@ struct Touch {
     bool fromMouse = false;
 };
 
+struct Application;
+
+// One game's input (World::input()).
 class Input {
 public:
-    static int touchCount() { return static_cast<int>(touches().size()); }
+    explicit Input(Application& application) : application_(application) {}
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
     // The touch at an index of this frame's list (touches in the order they began).
-    static Touch GetTouch(int index);
-    static const std::vector<Touch>& touches();
+    Touch GetTouch(int index) const;
+    const std::vector<Touch>& touches() const { return touches_; }
 
-    static bool GetKey(KeyCode key);      // held
-    static bool GetKeyDown(KeyCode key);  // went down this frame
-    static bool GetKeyUp(KeyCode key);    // went up this frame
-    static bool anyKey();
+    bool GetKey(KeyCode key) const;      // held
+    bool GetKeyDown(KeyCode key) const;  // went down this frame
+    bool GetKeyUp(KeyCode key) const;    // went up this frame
+    bool anyKey() const;
     // Button 0 only: the mouse's main button.
-    static bool GetMouseButton(int button);
-    static bool GetMouseButtonDown(int button);
-    static bool GetMouseButtonUp(int button);
-    static Vector2 mousePosition();
-    static Vector2 mouseScrollDelta();
+    bool GetMouseButton(int button) const { return button == 0 && mouseHeld_; }
+    bool GetMouseButtonDown(int button) const { return button == 0 && mouseDown_; }
+    bool GetMouseButtonUp(int button) const { return button == 0 && mouseUp_; }
+    Vector2 mousePosition() const { return mouse_; }
+    Vector2 mouseScrollDelta() const { return scroll_; }
     // Text typed this frame (UTF-8).
-    static const std::string& inputString();
+    const std::string& inputString() const { return text_; }
 
-    // Starts a new frame from the events of the sources (the input system calls it).
-    static void BeginFrame(const std::vector<InputEvent>& events);
-    // Forgets everything (tests).
-    static void Reset();
+    // Starts a new frame from the events of the sources (the input system calls it). Quit and focus
+    // events go to the application.
+    void BeginFrame(const std::vector<InputEvent>& events);
+    // Forgets every touch, key and pointer.
+    void Reset();
+
+private:
+    static constexpr size_t kKeys = static_cast<size_t>(KeyCode::Count);
+    Touch* FindTouch(int id);
+    void Apply(const InputEvent& e);
+
+    Application& application_;
+    std::vector<Touch> touches_;
+    std::vector<InputEvent> deferredUps_;  // a pointer that went down and up in one frame ends in the next
+    std::array<bool, kKeys> held_{}, down_{}, up_{};
+    bool mouseHeld_ = false, mouseDown_ = false, mouseUp_ = false;
+    Vector2 mouse_, scroll_;
+    std::string text_;
 };
 
 }  // namespace Engine

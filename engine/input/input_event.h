@@ -9,7 +9,10 @@
 namespace Engine {
 
 struct InputEvent {
-    enum class Kind { PointerDown, PointerMove, PointerUp, PointerCancel, MouseMove, KeyDown, KeyUp, Text, Scroll, Quit };
+    enum class Kind {
+        PointerDown, PointerMove, PointerUp, PointerCancel, MouseMove, KeyDown, KeyUp, Text, Scroll, Quit,
+        FocusGained, FocusLost  // the window gained or lost the player's attention
+    };
     InputEvent() = default;
     explicit InputEvent(Kind k) : kind(k) {}
     InputEvent(Kind k, int id, bool mouse, Vector2 p) : kind(k), pointerId(id), fromMouse(mouse), position(p) {}

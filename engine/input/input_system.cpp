@@ -11,7 +11,7 @@ void InputSystem::RemoveSource(InputSource* source) { std::erase(sources_, sourc
 void InputSystem::BeginFrame() {
     events_.clear();
     for (InputSource* s : sources_) s->Poll(events_);
-    Input::BeginFrame(events_);
+    world_.input().BeginFrame(events_);
 }
 
 }  // namespace Engine

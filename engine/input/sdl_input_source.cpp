@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "engine/application.h"
 
 namespace Engine {
 namespace {
@@ -67,9 +66,9 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
             case SDL_QUIT: out.push_back(InputEvent(InputEvent::Kind::Quit)); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    Application::hasFocus = true;
+                    out.push_back(InputEvent(InputEvent::Kind::FocusGained));
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    Application::hasFocus = false;
+                    out.push_back(InputEvent(InputEvent::Kind::FocusLost));
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || mousePointer_ >= 0) break;

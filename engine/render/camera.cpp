@@ -7,8 +7,8 @@
 
 namespace Engine {
 
-int Camera::pixelWidth() const { return pixelSize_ ? pixelSize_->width : Screen::width; }
-int Camera::pixelHeight() const { return pixelSize_ ? pixelSize_->height : Screen::height; }
+int Camera::pixelWidth() const { return pixelSize_ ? pixelSize_->width : world().screen().width; }
+int Camera::pixelHeight() const { return pixelSize_ ? pixelSize_->height : world().screen().height; }
 float Camera::aspect() const { return pixelHeight() > 0 ? static_cast<float>(pixelWidth()) / pixelHeight() : 1; }
 
 float Camera::FocalLength() const {

@@ -14,8 +14,8 @@ DrawingSystem::~DrawingSystem() = default;
 
 void DrawingSystem::Draw() {
     ScreenSize size = renderer_.OutputSize();
-    Screen::width = size.width;
-    Screen::height = size.height;
+    world_.screen().width = size.width;
+    world_.screen().height = size.height;
     bool copy = capture_ || captureNext_;
     captureNext_ = false;
     NullRenderer unseen(size);

@@ -13,7 +13,7 @@ void ParticleSystem::Start() {
 
 void ParticleSystem::EnsureSeeded() {
     if (seeded_) return;
-    random_.Seed(randomSeed ? randomSeed : static_cast<uint64_t>(Random::Global().Range(1, 1 << 30)));
+    random_.Seed(randomSeed ? randomSeed : static_cast<uint64_t>(world().random().Range(1, 1 << 30)));
     seeded_ = true;
 }
 

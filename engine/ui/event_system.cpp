@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assert.h"
 #include "engine/input/input.h"
 #include "engine/render/screen.h"
 #include "engine/ui/graphic.h"
@@ -9,8 +10,6 @@
 
 namespace Engine {
 namespace {
-
-EventSystem* g_current = nullptr;
 
 template <class H, class F>
 bool Run(GameObject& target, F&& call) {
@@ -84,17 +83,17 @@ GameObject* ExecuteHierarchy(GameObject* start, PointerEvent kind, PointerEventD
     return handler;
 }
 
-EventSystem::EventSystem(World& world) : world_(world), previous_(g_current) { g_current = this; }
-
-EventSystem::~EventSystem() {
-    if (g_current == this) g_current = previous_;
+EventSystem::EventSystem(World& world) : world_(world) {
+    if (world.Service<EventSystem>()) VELORIN_MISUSE("[EventSystem] The world has an event system already");
+    else world.SetService(this);
 }
 
-EventSystem* EventSystem::current() { return g_current; }
+EventSystem::~EventSystem() { world_.ClearService(this); }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 p) {
     // Collected afresh: graphics of an earlier frame may be gone.
-    std::vector<CanvasItem> items = CollectCanvasItems(world_, {Screen::width, Screen::height});
+    const Screen& screen = world_.screen();
+    std::vector<CanvasItem> items = CollectCanvasItems(world_, {screen.width, screen.height});
     std::vector<RaycastResult> hits;
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         const CanvasItem& item = *it;
@@ -197,7 +196,7 @@ void EventSystem::Release(PointerEventData& d, bool canceled) {
 
 void EventSystem::BeginFrame() {
     std::vector<int> seen;
-    for (const Touch& t : Input::touches()) {
+    for (const Touch& t : world_.input().touches()) {
         seen.push_back(t.fingerId);
         bool began = t.phase == TouchPhase::Began || !pointers_.count(t.fingerId);
         PointerEventData& d = pointers_[t.fingerId];
@@ -225,10 +224,10 @@ void EventSystem::BeginFrame() {
             ++it;
         }
     }
-    Vector2 wheel = Input::mouseScrollDelta();
+    Vector2 wheel = world_.input().mouseScrollDelta();
     if (wheel.SqrMagnitude() > 0) {
         PointerEventData d;
-        d.position = Input::mousePosition();
+        d.position = world_.input().mousePosition();
         d.scrollDelta = wheel;
         d.pointerCurrentRaycast = RaycastTop(d.position);
         ExecuteHierarchy(d.pointerCurrentRaycast.gameObject.Get(), PointerEvent::Scroll, d);

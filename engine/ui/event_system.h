@@ -23,10 +23,11 @@ GameObject* ExecuteHierarchy(GameObject* start, PointerEvent kind, PointerEventD
 
 class EventSystem : public System {
 public:
+    // Becomes its world's event system (World::Service<EventSystem>()) until it is destroyed.
     explicit EventSystem(World& world);
     ~EventSystem() override;
-    // The event system of the running world (the one made last).
-    static EventSystem* current();
+    // The world's event system, or null.
+    static EventSystem* Of(const World& world) { return world.Service<EventSystem>(); }
 
     float pixelDragThreshold = 10;
 
@@ -50,7 +51,6 @@ private:
     void EnterExit(PointerEventData& data, GameObject* target);
 
     World& world_;
-    EventSystem* previous_;
     std::map<int, PointerEventData> pointers_;
     Handle<GameObject> selected_;
 };

@@ -40,7 +40,7 @@ void InputField::ActivateInputField() {
     if (readOnly || focused_) return;
     focused_ = true;
     caretTime_ = world().time().unscaledTime;
-    if (EventSystem* es = EventSystem::current()) es->SetSelectedGameObject(&gameObject());
+    if (EventSystem* es = EventSystem::Of(world())) es->SetSelectedGameObject(&gameObject());
     Refresh();
 }
 
@@ -59,18 +59,18 @@ void InputField::OnDisable() { DeactivateInputField(); }
 
 void InputField::Update() {
     if (!focused_) return;
-    EventSystem* es = EventSystem::current();
+    EventSystem* es = EventSystem::Of(world());
     if (es && es->selectedGameObject() != &gameObject()) {
         DeactivateInputField();
         return;
     }
-    if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::Escape)) {
+    if (world().input().GetKeyDown(KeyCode::Return) || world().input().GetKeyDown(KeyCode::Escape)) {
         DeactivateInputField();
         return;
     }
     std::string next = text_;
-    if (Input::GetKeyDown(KeyCode::Backspace)) DropLastCodepoint(next);
-    for (char c : Input::inputString())
+    if (world().input().GetKeyDown(KeyCode::Backspace)) DropLastCodepoint(next);
+    for (char c : world().input().inputString())
         if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) next += c;
     SetText(next);
     Refresh();

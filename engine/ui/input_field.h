@@ -6,6 +6,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace Engine {
@@ -14,8 +15,8 @@ class Label;
 
 class InputField : public Component, public PointerClickHandler {
 public:
-    Label* textComponent = nullptr;
-    GameObject* placeholder = nullptr;
+    Handle<Label> textComponent;
+    Handle<GameObject> placeholder;
     int characterLimit = 0;  // 0: no limit
     bool readOnly = false;
 

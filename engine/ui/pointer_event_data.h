@@ -12,7 +12,7 @@ class Graphic;
 
 struct RaycastResult {
     Handle<GameObject> gameObject;
-    Graphic* graphic = nullptr;
+    Handle<Graphic> graphic;
     Vector2 screenPosition;
     int depth = 0;  // 0 for the topmost hit
     bool valid() const { return static_cast<bool>(gameObject); }

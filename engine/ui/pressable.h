@@ -14,7 +14,7 @@ class Graphic;
 class Pressable : public Component, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
 public:
     bool interactable = true;
-    Graphic* targetGraphic = nullptr;  // tinted while pressed; null: none
+    Handle<Graphic> targetGraphic;  // tinted while pressed; null: none
     Color pressedTint = Color(0.78f, 0.78f, 0.78f, 1);
     float pressedScale = 0.94f;
 

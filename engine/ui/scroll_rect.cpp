@@ -19,7 +19,7 @@ float RubberDelta(float overStretching, float viewSize) {
 
 }  // namespace
 
-RectTransform* ScrollRect::View() const { return viewport ? viewport : GetComponent<RectTransform>(); }
+RectTransform* ScrollRect::View() const { return viewport ? viewport.Get() : GetComponent<RectTransform>(); }
 
 ScrollRect::Box ScrollRect::ViewBounds() const {
     RectTransform* view = View();

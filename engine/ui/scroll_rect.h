@@ -4,6 +4,7 @@
 // The viewport should carry a RectMask so the content is clipped to it.
 #include "engine/component.h"
 #include "engine/event.h"
+#include "engine/handle.h"
 #include "engine/ui/pointer_handlers.h"
 
 namespace Engine {
@@ -14,8 +15,8 @@ class ScrollRect : public Component, public BeginDragHandler, public DragHandler
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
-    RectTransform* content = nullptr;
-    RectTransform* viewport = nullptr;  // null: this object's rectangle
+    Handle<RectTransform> content;
+    Handle<RectTransform> viewport;  // null: this object's rectangle
     bool horizontal = true, vertical = true;
     MovementType movementType = MovementType::Elastic;
     float elasticity = 0.1f;        // seconds to spring back

@@ -30,7 +30,7 @@ void Balance::Create() {
 
     build = director && director->build ? director->build : world().FindObjectOfType<Build>(true);
     balanceData = ReadShipped();
-    Platform::CloudApp* cloud = Platform::CloudApp::Default();
+    Platform::CloudApp* cloud = Platform::CloudApp::Of(world());
     db = Platform::DatabaseReference(cloud ? cloud->database : nullptr, "");
     if (!build) {
         Engine::Log::Error("[Balance] No build settings: the online balance is not followed");
@@ -70,7 +70,7 @@ std::shared_ptr<Data::BalanceData> Balance::ReadShipped() {
 void Balance::OnDestroy() {
     *alive_ = false;
     // At shutdown the services may go before the world; only a database still installed is told.
-    Platform::CloudApp* cloud = Platform::CloudApp::Default();
+    Platform::CloudApp* cloud = Platform::CloudApp::Of(world());
     if (subscription_ && db && cloud && cloud->database == db.database()) db.database()->Unsubscribe(subscription_);
     subscription_ = 0;
 }

@@ -27,7 +27,7 @@ public:
     // The tree in force; never changed in place, only replaced.
     std::shared_ptr<const Data::BalanceData> balanceData = std::make_shared<Data::BalanceData>();
     std::vector<Data::OfferData> offersData;  // the debug tools' copy
-    Build* build = nullptr;
+    Engine::Handle<Build> build;
     // The cipher of the shipped copy, from the build's settings.
     Crypto crypto;
     Platform::DatabaseReference db;

@@ -48,10 +48,10 @@ void CurtainLayout::Awake() {
             barHomes_.push_back(bar.rt ? bar.rt->anchoredPosition() : Vector2{});
 }
 
-void CurtainLayout::OnEnable() { Arrange({Engine::Screen::width, Engine::Screen::height}); }
+void CurtainLayout::OnEnable() { Arrange({world().screen().width, world().screen().height}); }
 
 void CurtainLayout::LateUpdate() {
-    Engine::ScreenSize screen{Engine::Screen::width, Engine::Screen::height};
+    Engine::ScreenSize screen{world().screen().width, world().screen().height};
     if (!(screen == arranged_)) {
         Arrange(screen);
         steadyFor_ = 0;
@@ -102,7 +102,7 @@ float CurtainLayout::BarsScale(Vector2 canvas) const {
     std::vector<Vector2> border = BorderPoints(canvas);
     auto held = [&](Vector2 p) {
         for (size_t i = 0; i < bars->bars.size() && i < barHomes_.size(); ++i) {
-            const Engine::RectTransform* rt = bars->bars[i].rt;
+            const Engine::RectTransform* rt = bars->bars[i].rt.Get();
             if (!rt) continue;
             Vector2 q = (p - barHomes_[i]).Rotated(-bars->angle);
             Vector2 half = rt->sizeDelta() * 0.5f;

@@ -21,7 +21,7 @@ void CurtainStars::OnEnable() {
 }
 
 void CurtainStars::Update() {
-    bool focus = Engine::Application::hasFocus;
+    bool focus = world().application().hasFocus;
     if (focus && !hadFocus_) missFrame_ = true;  // the time away would carry the layers off
     hadFocus_ = focus;
     float dt = missFrame_ ? 0.0f : world().time().unscaledDeltaTime;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 
 namespace Engine {
@@ -15,7 +16,7 @@ namespace Velorin {
 class CurtainStars : public Engine::Component {
 public:
     struct Paralax {
-        Engine::GameObject* go = nullptr;  // a star layer
+        Engine::Handle<Engine::GameObject> go;  // a star layer
         float speed = 0;                   // world units per second
     };
 

@@ -13,7 +13,7 @@ namespace Velorin {
 
 class Message : public Framework::Effect {
 public:
-    Engine::Label* label = nullptr;  // found below the message at creation when not set
+    Engine::Handle<Engine::Label> label;  // found below the message at creation when not set
 
     const std::string& Text() const;
     // Lays the text out at once, so the message's size is right before a column places it.

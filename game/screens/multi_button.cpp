@@ -32,7 +32,7 @@ MultiButton::InnerButton* MultiButton::Find(const std::string& name) {
 
 Engine::RectTransform* MultiButton::GetInnerButton(const std::string& name) const {
     for (const InnerButton& inner : innerButtons)
-        if (inner.Name() == name) return inner.rt;
+        if (inner.Name() == name) return inner.rt.Get();
     return nullptr;
 }
 
@@ -49,10 +49,10 @@ void MultiButton::Exit(InnerButton& inner, bool repeat) {
 
 void MultiButton::Spot() {
     for (auto& p : buttonsTouchPositions_) p.reset();
-    for (const Engine::Touch& touch : Engine::Input::touches()) {
+    for (const Engine::Touch& touch : world().input().touches()) {
         if (!pointers_.count(touch.fingerId)) continue;
         for (size_t i = 0; i < innerButtons.size(); ++i) {
-            Engine::RectTransform* rt = innerButtons[i].rt;
+            Engine::RectTransform* rt = innerButtons[i].rt.Get();
             if (buttonsTouchPositions_[i] || !rt || !rt->gameObject().activeInHierarchy()) continue;
             if (rt->rect().Contains(Engine::LocalPointOf(*rt, touch.position)))
                 buttonsTouchPositions_[i] = touch.position;
@@ -71,8 +71,8 @@ void MultiButton::Update() {
         InnerButton& inner = innerButtons[i];
         if (buttonsTouchPositions_[i] && !buttonsSpotted_[i]) {
             Enter(inner, false, *buttonsTouchPositions_[i]);
-            SetState(inner.button, "Pressed");
-            PlaySound(inner.button);
+            SetState(inner.button.Get(), "Pressed");
+            PlaySound(inner.button.Get());
             anyEntered = true;
         }
     }
@@ -81,7 +81,7 @@ void MultiButton::Update() {
     for (size_t i = 0; i < n; ++i) {
         if (!buttonsTouchPositions_[i] && buttonsSpotted_[i]) {
             Exit(innerButtons[i], false);
-            SetState(innerButtons[i].button, "Normal");
+            SetState(innerButtons[i].button.Get(), "Normal");
             anyLeft = true;
         }
         buttonsSpotted_[i] = buttonsTouchPositions_[i].has_value();
@@ -116,7 +116,7 @@ void MultiButton::OnDisable() {
     for (size_t i = 0; i < buttonsSpotted_.size() && i < innerButtons.size(); ++i) {
         if (!buttonsSpotted_[i]) continue;
         Exit(innerButtons[i], false);
-        SetState(innerButtons[i].button, "Normal");
+        SetState(innerButtons[i].button.Get(), "Normal");
         buttonsSpotted_[i] = 0;
         buttonsTimers_[i].reset();
         anyLeft = true;
@@ -128,8 +128,8 @@ void MultiButton::OnDisable() {
 void MultiButton::Press(const std::string& buttonName) {
     if (InnerButton* inner = Find(buttonName)) {
         Enter(*inner, false, {0, 0});
-        SetState(inner->button, "Pressed");
-        PlaySound(inner->button);
+        SetState(inner->button.Get(), "Pressed");
+        PlaySound(inner->button.Get());
     }
     if (anyOnEnter) anyOnEnter();
 }
@@ -137,7 +137,7 @@ void MultiButton::Press(const std::string& buttonName) {
 void MultiButton::Unpress(const std::string& buttonName) {
     if (InnerButton* inner = Find(buttonName)) {
         Exit(*inner, false);
-        SetState(inner->button, "Normal");
+        SetState(inner->button.Get(), "Normal");
     }
     if (anyOnExit) anyOnExit();
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/ui/pointer_handlers.h"
 
@@ -30,8 +31,8 @@ namespace Velorin {
 class MultiButton : public Engine::Component, public Engine::PointerEnterHandler, public Engine::PointerExitHandler {
 public:
     struct InnerButton {
-        Engine::RectTransform* rt = nullptr;
-        Framework::Button* button = nullptr;
+        Engine::Handle<Engine::RectTransform> rt;
+        Engine::Handle<Framework::Button> button;
         std::function<void(bool repeat, Engine::Vector2 screenPosition)> onEnter;
         std::function<void(Engine::Vector2 screenPosition)> onOver;
         std::function<void(bool repeat)> onExit;

@@ -15,7 +15,7 @@ namespace Velorin {
 
 class OrderedMessages : public Engine::Component {
 public:
-    Framework::Ribbon* ribbon = nullptr;  // the ribbon that lays out this node's children
+    Engine::Handle<Framework::Ribbon> ribbon;  // the ribbon that lays out this node's children
 
 protected:
     void Update() override;

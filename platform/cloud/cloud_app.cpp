@@ -1,9 +1,7 @@
 #include "platform/cloud/cloud_app.h"
 
+#include "engine/world.h"
+
 namespace Platform {
-namespace {
-CloudApp* g_default = nullptr;
-}
-CloudApp* CloudApp::Default() { return g_default; }
-void CloudApp::SetDefault(CloudApp* app) { g_default = app; }
+CloudApp* CloudApp::Of(const Engine::World& world) { return world.Service<CloudApp>(); }
 }  // namespace Platform

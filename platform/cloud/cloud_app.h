@@ -2,6 +2,10 @@
 // The default set of hosted services the game talks to, chosen by the application at start.
 #include <string>
 
+namespace Engine {
+class World;
+}
+
 namespace Platform {
 
 class Database;
@@ -14,9 +18,8 @@ public:
         std::string databaseUrl;  // where the database lives (remote backends connect there)
     };
 
-    // Null until the application installs one.
-    static CloudApp* Default();
-    static void SetDefault(CloudApp* app);
+    // The services its owner registered on the world (World::SetService), or null.
+    static CloudApp* Of(const Engine::World& world);
 
     Options options;
     Database* database = nullptr;

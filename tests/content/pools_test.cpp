@@ -16,10 +16,10 @@ struct PoolsTest : ::testing::Test {
     PoolsTest() {
         resources.SetAssetRoot(VELORIN_ASSETS_DIR);
         localization.Load();
-        Platform::Localization::SetCurrent(&localization);
+        world.SetService(&localization);
         Content::RegisterSceneTemplates(world);
     }
-    ~PoolsTest() override { Platform::Localization::SetCurrent(nullptr); }
+    ~PoolsTest() override { world.ClearService(&localization); }
     Framework::Pool* Make(const char* name) {
         const Engine::Template* t = world.resources().Find(std::string("Prefabs/System/") + name);
         if (!t) return nullptr;

@@ -21,7 +21,7 @@ protected:
     PopupsTest() {
         ui.world.resources().SetAssetRoot(VELORIN_ASSETS_DIR);
         localization.Load();
-        Platform::Localization::SetCurrent(&localization);
+        ui.world.SetService(&localization);
         Content::RegisterPopupTemplates(ui.world);
         Engine::GameObject* go = ui.world.CreateObject("Popups", nullptr, false);
         Content::BuildPopupsPool(*go);
@@ -29,7 +29,7 @@ protected:
         pool = go->GetComponent<Framework::Pool>();
         ui.world.time().timeScale = 0;
     }
-    ~PopupsTest() override { Platform::Localization::SetCurrent(nullptr); }
+    ~PopupsTest() override { ui.world.ClearService(&localization); }
 
     PopupGear* Show(const char* name) {
         PopupGear* gear = pool->Get<PopupGear>(name);
@@ -37,7 +37,8 @@ protected:
         return gear;
     }
     void Tap(PopupGear* gear, const char* button) {
-        pool->GetComponent<Engine::Canvas>()->Refresh({Engine::Screen::width, Engine::Screen::height});
+        const Engine::Screen& screen = ui.world.screen();
+        pool->GetComponent<Engine::Canvas>()->Refresh({screen.width, screen.height});
         auto* rt = gear->transform().Find(std::string("Form/") + button)->gameObject().GetComponent<Engine::RectTransform>();
         ui.script.Tap(0, Engine::ScreenPointOf(*rt));
         ui.Frames(3);

@@ -29,9 +29,9 @@ struct SpriteSetsTest : ::testing::Test {
     SpriteSetsTest() {
         world.resources().SetAssetRoot(VELORIN_ASSETS_DIR);
         localization.Load();
-        Platform::Localization::SetCurrent(&localization);
+        world.SetService(&localization);
     }
-    ~SpriteSetsTest() override { Platform::Localization::SetCurrent(nullptr); }
+    ~SpriteSetsTest() override { world.ClearService(&localization); }
     // The set as its template makes it, not yet woken.
     Framework::Sprites* Instantiate(const char* name) {
         Content::RegisterSceneTemplates(world);
@@ -58,7 +58,7 @@ TEST_F(SpriteSetsTest, TheDirectorFindsEverySetAfterStartUp) {
     Engine::GameObject* root =
         Content::BuildStartupScene(world, ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error);
     ASSERT_TRUE(root) << error;
-    Framework::Director* director = Framework::Director::Instance();
+    Framework::Director* director = Framework::Director::Of(world);
     ASSERT_TRUE(director);
     for (int frame = 0; frame < 600 && !director->Get("Planets"); ++frame) world.Step(1.0 / 60);
     for (int frame = 0; frame < 600 && director->IsSceneTransitionInProgress(); ++frame) world.Step(1.0 / 60);

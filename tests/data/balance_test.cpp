@@ -24,7 +24,7 @@ protected:
         cloud.database = &database;
         cloud.auth = &auth;
         cloud.remoteConfig = &remoteConfig;
-        Platform::CloudApp::SetDefault(&cloud);
+        world.SetService(&cloud);
         AddBuild(world, crypto);
         world.resources().RegisterText(Balance::kShippedAsset, *crypto.AESEncryption(kShipped));
     }
@@ -35,7 +35,7 @@ protected:
         build->cryptoKey = cipher.key;
         build->cryptoIv = cipher.iv;
     }
-    ~BalanceTest() override { Platform::CloudApp::SetDefault(nullptr); }
+    ~BalanceTest() override { world.ClearService(&cloud); }
 
     Balance* Create() {
         auto* balance = world.CreateObject("Balance")->AddComponent<Balance>();
@@ -190,11 +190,12 @@ TEST_F(BalanceTest, TheStartUpLoadsTheShippedBalanceAndFollowsTheOnlineCopy) {
     game.resources().SetAssetRoot(VELORIN_SOURCE_DIR "/assets");
     Platform::EmbeddedDatabase db{game.mainThread()};
     cloud.database = &db;
+    game.SetService(&cloud);
     std::string error;
     Engine::GameObject* root =
         Content::BuildStartupScene(game, Testing::ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error);
     ASSERT_TRUE(root) << error;
-    Framework::Director* director = Framework::Director::Instance();
+    Framework::Director* director = Framework::Director::Of(game);
     ASSERT_TRUE(director);
     Balance* balance = nullptr;
     for (int frame = 0; frame < 600 && !(balance && balance->director); ++frame) {

@@ -80,9 +80,9 @@ protected:
     StartScreenLayoutTest() {
         resources.SetAssetRoot(VELORIN_SOURCE_DIR "/assets");
         localization.Load();
-        Platform::Localization::SetCurrent(&localization);
-        Engine::Screen::width = 540;
-        Engine::Screen::height = 960;
+        world.SetService(&localization);
+        world.screen().width = 540;
+        world.screen().height = 960;
         Engine::GameObject* go = world.CreateObject("Curtain", nullptr, false);
         curtain = go->AddComponent<Framework::Curtain>();
         Content::BuildCurtainView(*curtain);
@@ -93,19 +93,15 @@ protected:
         canvas = Part("CurtainCanvas");
         layout = canvas->GetComponent<Velorin::CurtainLayout>();
     }
-    ~StartScreenLayoutTest() override {
-        Platform::Localization::SetCurrent(nullptr);
-        Engine::Screen::width = 540;
-        Engine::Screen::height = 960;
-    }
+    ~StartScreenLayoutTest() override { world.ClearService(&localization); }
     RectTransform* Part(const std::string& name) {
         Engine::Transform* t = FindByName(curtain->transform(), name);
         return t ? t->gameObject().GetComponent<RectTransform>() : nullptr;
     }
     // The window takes a new size; the game runs a few frames at it and draws.
     void Resize(const ScreenCase& s, int frames = 2) {
-        Engine::Screen::width = s.width;
-        Engine::Screen::height = s.height;
+        world.screen().width = s.width;
+        world.screen().height = s.height;
         world.Step(1.0 / 60, frames);
         canvas->GetComponent<Engine::Canvas>()->Refresh({s.width, s.height});
     }

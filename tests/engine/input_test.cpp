@@ -16,16 +16,11 @@ namespace {
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         input.AddSource(&script);
         world.AddSystem(&input);
     }
-    void TearDown() override {
-        world.RemoveSystem(&input);
-        Input::Reset();
-    }
     World world;
-    InputSystem input;
+    InputSystem input{world};
     ScriptedInputSource script;
 };
 
@@ -36,37 +31,37 @@ TEST_F(InputTest, TouchPhasesOverFrames) {
     std::vector<TouchPhase> phases;
     for (int i = 0; i < 5; ++i) {
         world.Step(1.0 / 60);
-        if (Input::touchCount()) phases.push_back(Input::GetTouch(0).phase);
+        if (world.input().touchCount()) phases.push_back(world.input().GetTouch(0).phase);
     }
     EXPECT_EQ(phases, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Stationary, TouchPhase::Ended}));
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(world.input().touchCount(), 0);
 }
 
 TEST_F(InputTest, DownAndUpInOneFrameStillShowBoth) {
     script.Press(0, {1, 1});
     script.Release(0, {1, 1});
     world.Step(1.0 / 60);
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Began);
+    ASSERT_EQ(world.input().touchCount(), 1);
+    EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Began);
     world.Step(1.0 / 60);
-    ASSERT_EQ(Input::touchCount(), 1);
-    EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
+    ASSERT_EQ(world.input().touchCount(), 1);
+    EXPECT_EQ(world.input().GetTouch(0).phase, TouchPhase::Ended);
     world.Step(1.0 / 60);
-    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_EQ(world.input().touchCount(), 0);
 }
 
 TEST_F(InputTest, KeysDownHeldUp) {
     script.Key(KeyCode::Space, true);
     script.Key(KeyCode::Space, false, 2);
     world.Step(1.0 / 60);
-    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Space));
-    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(world.input().GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(world.input().GetKey(KeyCode::Space));
     world.Step(1.0 / 60);
-    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Space));
-    EXPECT_TRUE(Input::GetKey(KeyCode::Space));
+    EXPECT_FALSE(world.input().GetKeyDown(KeyCode::Space));
+    EXPECT_TRUE(world.input().GetKey(KeyCode::Space));
     world.Step(1.0 / 60);
-    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
-    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+    EXPECT_TRUE(world.input().GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(world.input().GetKey(KeyCode::Space));
 }
 
 TEST(InputFieldTest, TypesWithinTheLimitAndEndsOnReturn) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
@@ -98,6 +99,20 @@ TEST_F(Lifecycle, HandlesReadNullOnlyAfterDestructionCompletes) {
     GameObject* other = world.CreateObject("B");
     EXPECT_FALSE(h);
     EXPECT_EQ(Handle<GameObject>(other).Get(), other);
+    AssertCapture misuse;
+    EXPECT_EQ(h.operator->(), nullptr);
+    EXPECT_TRUE(misuse.Contains("[Handle] Used after")) << "going through a dead handle is a programmer error";
+}
+
+TEST_F(Lifecycle, ObjectsAreMadeAndDestroyedOnTheMainThreadOnly) {
+    world.CreateObject("Main");  // the table belongs to the thread that made the first object
+    AssertCapture misuse;
+    std::thread([] {
+        World elsewhere;
+        elsewhere.CreateObject("Stray");
+    }).join();
+    EXPECT_EQ(misuse.messages(), (std::vector<std::string>{"[Handle] Objects are made on the main thread",
+                                                           "[Handle] Objects go on the main thread"}));
 }
 
 TEST_F(Lifecycle, DestroyingAParentTakesTheChildrenAndDestroyFromOnDestroyIsHonoured) {

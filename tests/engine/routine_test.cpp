@@ -110,13 +110,15 @@ TEST_F(Routines, DeactivatingAParentStopsTheChildsRoutinesButDisablingDoesNot) {
     EXPECT_FALSE(h.IsRunning());
 }
 
-TEST_F(Routines, StartingOnAnInactiveObjectIsRefusedWithALogLine) {
+TEST_F(Routines, StartingOnAnInactiveObjectIsRefusedAsAProgrammerError) {
     LogCapture capture;
+    AssertCapture misuse;
     go->SetActive(false);
     RoutineHandle h = host->StartRoutine(host->Frames(1));
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(host->log.empty());
     EXPECT_TRUE(capture.ContainsError("inactive object \"Host\""));
+    EXPECT_TRUE(misuse.Contains("inactive object \"Host\""));
 }
 
 TEST_F(Routines, StopAllFromInsideARoutineLetsItRunToItsNextWaitAndKeepsNewOnes) {

@@ -49,9 +49,11 @@ TEST(TransformTest, ReparentKeepsLocalOrWorldPlacementAndSiblingOrder) {
     EXPECT_EQ(a.Find("X/Missing"), nullptr);
     EXPECT_EQ(world.Find("A/X/Deep"), &deep.gameObject());
     LogCapture capture;
+    AssertCapture misuse;
     a.SetParent(&deep);
     EXPECT_EQ(a.parent(), nullptr) << "a cycle is refused";
     EXPECT_TRUE(capture.ContainsError("under itself"));
+    EXPECT_TRUE(misuse.Contains("under itself")) << "a programmer error";
     (void)b;
 }
 

@@ -40,10 +40,9 @@ struct Recorder : Engine::Component,
 
 class UiWorld {
 public:
-    UiWorld() : events(world) {
-        Engine::Screen::width = 400;
-        Engine::Screen::height = 300;
-        Engine::Input::Reset();
+    UiWorld() : input(world), events(world) {
+        world.screen().width = 400;
+        world.screen().height = 300;
         GameObject* go = world.CreateObject("Canvas");
         canvas = go->AddComponent<Engine::RectTransform>();
         go->AddComponent<Engine::Canvas>();
@@ -51,7 +50,6 @@ public:
         world.AddSystem(&input);
         world.AddSystem(&events);
     }
-    ~UiWorld() { Engine::Input::Reset(); }
     using GameObject = Engine::GameObject;
 
     // A white image with a recorder, placed by its centre: pixels from the bottom-left corner of the

@@ -37,7 +37,7 @@ struct GroupScene {
         group = root->gameObject().AddComponent<ButtonGroup>();
         group->canToggle = canToggle;
         group->hasPages = withPages;
-        group->pagesRoot = &pagesRoot->transform();
+        group->pagesRoot = &pagesRoot->gameObject();
         group->SelectionChanged.Subscribe([this](int32_t i) { log.push_back("changed " + std::to_string(i)); });
         group->SelectionRepeated.Subscribe([this](int32_t i) { log.push_back("repeated " + std::to_string(i)); });
         root->gameObject().SetActive(true);

@@ -35,7 +35,7 @@ struct CurtainTest : ::testing::Test {
                                R"({"Tips/T_1":"One","Tips/T_2":"Two","Tips/T_3":"Three","Tips/T_4":"Four",)"
                                R"("Wait":"Hold on"})");
         localization.Load();
-        Platform::Localization::SetCurrent(&localization);
+        world.SetService(&localization);
 
         Engine::RectTransform* root = Engine::RectTransform::Create(world, "Curtain", nullptr, false);
         root->SetSizeDelta({400, 800});
@@ -79,7 +79,7 @@ struct CurtainTest : ::testing::Test {
         world.time().timeScale = 0;
         world.Step(0.01);
     }
-    ~CurtainTest() override { Platform::Localization::SetCurrent(nullptr); }
+    ~CurtainTest() override { world.ClearService(&localization); }
     void Seconds(double s) { world.Step(0.01, static_cast<int>(s / 0.01 + 0.5)); }
     static bool Shown(const Engine::Component* c) { return c->gameObject().activeSelf(); }
 
@@ -192,7 +192,7 @@ TEST_F(CurtainTest, TheStartUpSequenceWaitsForTheTapOnThePlayButton) {
 }
 
 TEST_F(CurtainTest, TipsAreNumberedFromOne) {
-    Engine::Random::Global().Seed(7);
+    world.random().Seed(7);
     std::set<std::string> seen;
     for (int i = 0; i < 200; ++i) {
         curtain->ReloadTips();
@@ -215,8 +215,8 @@ TEST_F(CurtainTest, FromPauseThePlayButtonClosesAndCallsBackOnce) {
 }
 
 TEST_F(CurtainTest, ABarFromAboveEntersFromAboveAndLeavesBelow) {
-    Engine::RectTransform* top = bars->bars[0].rt;
-    Engine::RectTransform* bottom = bars->bars[1].rt;
+    Engine::RectTransform* top = bars->bars[0].rt.Get();
+    Engine::RectTransform* bottom = bars->bars[1].rt.Get();
     EXPECT_EQ(top->anchoredPosition(), (Engine::Vector2{-50, 300})) << "waits one height above its place";
     EXPECT_EQ(bottom->anchoredPosition(), (Engine::Vector2{50, -300}));
     bool in = false, out = false;
@@ -255,7 +255,7 @@ TEST(AnimatedBarsTest, TheSlantTurnsTheBarsAndTheirWay) {
     root->gameObject().SetActive(true);
     world.Step(0.01);
     EXPECT_EQ(root->transform().GetChild(0)->gameObject().name(), "B2") << "ascending sorting order";
-    Engine::RectTransform* b0 = bars->bars[0].rt;
+    Engine::RectTransform* b0 = bars->bars[0].rt.Get();
     EXPECT_FLOAT_EQ(b0->transform().localAngle(), 90);
     // (0, 200) turned by 90 degrees is (-200, 0); B0 was arranged to x = -100.
     EXPECT_NEAR(b0->anchoredPosition().x, -300, 1e-3);

@@ -13,7 +13,7 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) {
 DirectorFixture::DirectorFixture() {
     cloud.database = &database;
     cloud.auth = &auth;
-    Platform::CloudApp::SetDefault(&cloud);
+    world.SetService(&cloud);
     root = world.CreateObject("Main", nullptr, false);
     world.CreateObject("Attach", &root->transform());
     auto* directorGo = world.CreateObject("Director", &root->transform());
@@ -27,7 +27,7 @@ DirectorFixture::DirectorFixture() {
     curtain->playButton = play->AddComponent<Framework::Button>();
 }
 
-DirectorFixture::~DirectorFixture() { Platform::CloudApp::SetDefault(nullptr); }
+DirectorFixture::~DirectorFixture() { world.ClearService(&cloud); }
 
 void DirectorFixture::AddTemplate(const std::string& scene, const std::string& name, bool withChild) {
     std::vector<Heard>* sink = &heard;

@@ -77,8 +77,20 @@ TEST_F(DirectorTest, BadAttachmentPathAndASecondDirectorAreLogged) {
     Start();
     EXPECT_TRUE(log.ContainsError("[Director] No parent at path: \"../Missing\""));
     EXPECT_EQ(director->parentByName.count("Lost"), 0u);
-    EXPECT_EQ(Director::Instance(), director);
+    EXPECT_EQ(Director::Of(world), director);
     auto* second = world.CreateObject("Second")->AddComponent<Director>();
     EXPECT_TRUE(log.ContainsError("[Director] \xD0\x90ttempt to create another singleton instance. Instance already exists"));
-    EXPECT_EQ(Director::Instance(), second);
+    EXPECT_EQ(Director::Of(world), second);
+}
+
+TEST_F(DirectorTest, ADirectorOfAnotherWorldIsThatWorldsOwn) {
+    Start();
+    Engine::World other;
+    Engine::LogCapture log;
+    auto* theirs = other.CreateObject("Director")->AddComponent<Director>();
+    EXPECT_FALSE(log.ContainsError("singleton")) << "one director per world";
+    EXPECT_EQ(Director::Of(world), director);
+    EXPECT_EQ(Director::Of(other), theirs);
+    EXPECT_TRUE(director->dbRoot) << "this world's cloud";
+    EXPECT_FALSE(theirs->dbRoot) << "the other world has none installed";
 }

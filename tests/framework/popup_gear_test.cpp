@@ -84,7 +84,8 @@ protected:
     void Step(int frames = 1) { ui.Frames(frames, 0.125); }
     void Tap(const char* path, PopupGear* gear) {
         // Lay the canvas out for the screen, as drawing does, so the button's screen point is current.
-        ui.canvas->GetComponent<Engine::Canvas>()->Refresh({Engine::Screen::width, Engine::Screen::height});
+        const Engine::Screen& screen = ui.world.screen();
+        ui.canvas->GetComponent<Engine::Canvas>()->Refresh({screen.width, screen.height});
         RectTransform* rt = gear->transform().Find(path)->gameObject().GetComponent<RectTransform>();
         ui.script.Tap(0, Engine::ScreenPointOf(*rt));
         Step(3);

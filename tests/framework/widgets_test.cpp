@@ -31,7 +31,7 @@ using Engine::Vector3;
 TEST(SpinnerTest, StartsAtARandomStepAndTurnsOneStepPerDeltaOfRealTime) {
     Engine::World world;
     world.time().timeScale = 0;
-    Engine::Random::Global().Seed(7);
+    world.random().Seed(7);
     auto* go = world.CreateObject("Spinner", nullptr, false);
     go->AddComponent<Framework::Spinner>()->angleStep = 30;
     go->SetActive(true);
@@ -85,7 +85,7 @@ TEST(SpriteScalerTest, ScalesToARadiusOrToASizeInWorldUnits) {
 
 TEST(LineAndTrailsTest, ALineGoesUpByStepAndTrailsSpreadAboutTheCentre) {
     Engine::World world;
-    Engine::Random::Global().Seed(3);
+    world.random().Seed(3);
     auto* go = world.CreateObject("Lightning");
     auto* line = go->AddComponent<Engine::LineRenderer>();
     go->AddComponent<Framework::LineBuilder>()->Build();
@@ -129,7 +129,8 @@ TEST(HUDFlagpoleTest, KeepsAnElementOverItsWorldObject) {
     pole->SetWorldCamera(cam);
     auto* hud = Engine::Ui::CreateRect("Marker", ui.canvas, {0.5f, 0.5f}, {0, 0}, {20, 20});
     pole->AddHUD(hud);
-    ui.canvas->GetComponent<Engine::Canvas>()->Refresh({Engine::Screen::width, Engine::Screen::height});
+    const Engine::Screen& screen = ui.world.screen();
+    ui.canvas->GetComponent<Engine::Canvas>()->Refresh({screen.width, screen.height});
     target->transform().SetPosition({1, 0, 0});
     pole->LateUpdateManual();
     hud->ApplyChain();

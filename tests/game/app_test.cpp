@@ -21,12 +21,12 @@ protected:
         cloud.database = &database;
         cloud.auth = &auth;
         cloud.remoteConfig = &remoteConfig;
-        Platform::CloudApp::SetDefault(&cloud);
-        Engine::Application::isEditor = false;
-        Engine::Application::isMobilePlatform = false;
-        Engine::Application::deviceName = "tester-phone";
+        world.SetService(&cloud);
+        world.application().isEditor = false;
+        world.application().isMobilePlatform = false;
+        world.application().deviceName = "tester-phone";
     }
-    ~AppTest() override { Platform::CloudApp::SetDefault(nullptr); }
+    ~AppTest() override { world.ClearService(&cloud); }
 
     Velorin::App* Build(std::vector<std::string> developerDevices) {
         Engine::GameObject* root = world.CreateObject("Main", nullptr, false);
@@ -67,16 +67,16 @@ protected:
 TEST_F(AppTest, MaximumFrameRateRequestsAreCountedAndNeverGoBelowZero) {
     Build({});
     EXPECT_EQ(app->maxFRRequests, 1) << "the request made at creation";
-    EXPECT_EQ(Engine::Application::targetFrameRate, 60);
+    EXPECT_EQ(world.application().targetFrameRate, 60);
     app->ReleaseMaxFR();
-    EXPECT_EQ(Engine::Application::targetFrameRate, 30);
+    EXPECT_EQ(world.application().targetFrameRate, 30);
     Engine::LogCapture log;
     app->ReleaseMaxFR();
     EXPECT_TRUE(log.ContainsError("maxFRRequests < 0"));
     EXPECT_EQ(app->maxFRRequests, 0);
-    EXPECT_EQ(Engine::Application::targetFrameRate, 30);
+    EXPECT_EQ(world.application().targetFrameRate, 30);
     app->RequestMaxFR();
-    EXPECT_EQ(Engine::Application::targetFrameRate, 60);
+    EXPECT_EQ(world.application().targetFrameRate, 60);
 }
 
 TEST_F(AppTest, DevelopmentDevicesGetTheRemoteConfigurationDefaults) {
@@ -121,11 +121,11 @@ TEST_F(AppTest, ConnectionAndUpdateEventsShowTheirPopups) {
 
     director->ConnectionFailed.Invoke();
     EXPECT_TRUE(pool->IsGot("NoServerConnection"));
-    Engine::Application::reloadRequested = false;
+    world.application().reloadRequested = false;
     director->ConnectionRestored.Invoke();
     EXPECT_FALSE(pool->IsGot("NoServerConnection"));
-    EXPECT_TRUE(Engine::Application::reloadRequested) << "giving the popup back reloads the start-up scene";
-    Engine::Application::reloadRequested = false;
+    EXPECT_TRUE(world.application().reloadRequested) << "giving the popup back reloads the start-up scene";
+    world.application().reloadRequested = false;
 
     EXPECT_TRUE(director->UpdateVersionLoaded(5));
     EXPECT_FALSE(pool->IsGot("Update"));
@@ -140,16 +140,16 @@ TEST_F(AppTest, RefusingConsentQuitsTheGame) {
     Framework::Pool* pool = AddPopups();
     using Result = Framework::PopupGear::Result;
     for (auto [answer, quits] : {std::pair{Result::Agree, false}, {Result::Disagree, true}, {Result::Close, true}}) {
-        Engine::Application::quitRequested = false;
+        world.application().quitRequested = false;
         director->PermissionForSignInWaited.Invoke();
         ASSERT_TRUE(pool->IsGot("GDPRCompliance"));
         auto* gear = pool->familyByName.at("GDPRCompliance").list.front()->go->GetComponent<Framework::PopupGear>();
         gear->SetResult(answer);
         gear->Close(true);
-        EXPECT_EQ(Engine::Application::quitRequested, quits) << static_cast<int>(answer);
+        EXPECT_EQ(world.application().quitRequested, quits) << static_cast<int>(answer);
         pool->ReturnAll();
     }
-    Engine::Application::quitRequested = false;
+    world.application().quitRequested = false;
 }
 
 TEST_F(AppTest, WithoutAPopupsPoolTheHandlersSaySo) {

@@ -32,9 +32,9 @@ TEST(CurtainStarsTest, LayersDriftUpThenDownEveryFiveSecondsAndStartOverWhenShow
     world.Step(0.1, 10);
     EXPECT_GT(y(), 10) << "and upward again";
 
-    Engine::Application::hasFocus = false;
+    world.application().hasFocus = false;
     world.Step(0.1);
-    Engine::Application::hasFocus = true;
+    world.application().hasFocus = true;
     float before = y();
     world.Step(0.1);
     EXPECT_EQ(y(), before) << "the frame after focus returns does not move";
