@@ -26,7 +26,7 @@ struct NavSurface {
     float size = 100;           // side of the square, world units
     float cellSize = 0.5f;      // obstacles and the border are resolved to this
     float maxAgentRadius = 1;   // the agent's radius is held to it
-    int tileCells = 48;         // tile side in cells: at least the widest obstacle, grown by the agent
+    int tileCells = 32;         // tile side in cells: at least the widest obstacle, grown by the agent
     int maxObstacles = 128;     // at once; an obstacle takes two slots while it moves
 };
 
@@ -40,7 +40,7 @@ public:
     // False when the surface could not be built (logged); agents then stand still.
     bool IsBuilt() const;
 
-    int maxTileRebuildsPerFrame = 8;
+    int maxTileRebuildsPerFrame = 4;
     float obstacleMoveThreshold;  // world units; the cell size unless set
 
     // Every obstacle's latest place and size is in the mesh.

@@ -21,7 +21,7 @@ namespace {
 constexpr float kCellHeight = 0.2f;
 constexpr float kAgentHeight = 2.0f;
 constexpr float kAgentClimb = 0.4f;
-constexpr float kContourError = 0.5f;  // cells: how far an obstacle's outline may stray from its circle
+constexpr float kContourError = 0.9f;  // cells: how far an obstacle's outline may stray from its circle
 constexpr int kMaxLayersPerTile = 4;   // a flat square has one
 
 // Tiles are kept uncompressed: a flat square is small.
