@@ -90,8 +90,9 @@ struct Navigation::Impl {
 
     // The tiles an obstacle of that radius marks at that place.
     void TouchedTiles(Vector2 at, float radius, std::vector<dtCompressedTileRef>& tiles, int* count) const {
-        Point3 lo = ToDetour({at.x - radius, at.y - radius}, SquareNavMesh::kObstacleBottom);
-        Point3 hi = ToDetour({at.x + radius, at.y + radius}, SquareNavMesh::kObstacleBottom + SquareNavMesh::kObstacleHeight);
+        const float bottom = SquareNavMesh::kObstacleBottom, top = bottom + SquareNavMesh::kObstacleHeight;
+        Point3 lo = ToDetour({at.x - radius, at.y - radius}, bottom);
+        Point3 hi = ToDetour({at.x + radius, at.y + radius}, top);
         dtCompressedTileRef found[32];
         int n = 0;
         mesh->tileCache().queryTiles(lo.v, hi.v, found, &n, 32);
@@ -143,7 +144,8 @@ struct Navigation::Impl {
             if (need > kMaxRequests || static_cast<int>(after.size()) > kMaxBatchTiles) break;
             if (ob && touched > kMaxTouchedTiles && !o.warned) {
                 o.warned = true;
-                Log::Warning(Format("[Navigation] Obstacle \"{0}\" is wider than the tiles allow; part of it is left out",
+                Log::Warning(Format("[Navigation] Obstacle \"{0}\" is wider than the tiles allow; part of it is "
+                                    "left out",
                                     ob->gameObject().name()));
             }
             if (o.ref) {

@@ -128,7 +128,8 @@ std::unique_ptr<SquareNavMesh> SquareNavMesh::Build(const NavSurface& s) {
     }
 
     // Poly references have 22 bits for tile and polygon together.
-    int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(static_cast<unsigned>(tw * th * kMaxLayersPerTile)))), 14);
+    unsigned maxTiles = static_cast<unsigned>(tw * th * kMaxLayersPerTile);
+    int tileBits = std::min(static_cast<int>(dtIlog2(dtNextPow2(maxTiles))), 14);
     dtNavMeshParams np{};
     dtVcopy(np.orig, bmin);
     np.tileWidth = np.tileHeight = s.tileCells * s.cellSize;
