@@ -44,8 +44,10 @@ void NavAgent::Warp(Vector2 p) {
         navigation_->Warp(*this, p);
         return;
     }
+    // Not on a surface: it stands where it is put, and joins there.
     position_ = p;
     velocity_ = {};
+    transform().SetPosition({p.x, p.y, transform().position().z});
 }
 
 void NavAgent::SetDestination(Vector2 p) {

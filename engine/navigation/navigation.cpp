@@ -377,7 +377,12 @@ void Navigation::Untrack(NavAgent& a) {
 }
 
 void Navigation::Warp(NavAgent& a, Vector2 to) {
-    if (impl_->mesh) impl_->Place(a, to);
+    if (impl_->mesh) {
+        impl_->Place(a, to);
+    } else {
+        a.position_ = to;
+        impl_->MoveObject(a);
+    }
     a.destinationChanged_ = a.hasDestination_;
     impl_->hasTarget = false;
 }

@@ -228,6 +228,9 @@ TEST(NavigationService, ASurfaceThatCannotBeBuiltIsLoggedAndItsAgentStands) {
     a->SetDestination({10, 0});
     world.Step(kFrame, 10);
     EXPECT_EQ(a->position(), (Vector2{0, 0}));
+    a->Warp({3, 4});
+    EXPECT_EQ(a->position(), (Vector2{3, 4}));
+    EXPECT_EQ(go->transform().position(), (Vector3{3, 4, 0}));
 }
 
 }  // namespace
