@@ -32,6 +32,14 @@
 // Destruction is final: an object whose destruction was asked (for it or an ancestor) is never activated
 // again and cannot leave the dying tree; SetActive(true) and SetParent to a living parent are refused as
 // programmer errors. Objects moved or created under a dying object die with it.
+//
+// Physics (engine/physics/physics.h) is a System that works in each fixed step, after FixedUpdate: it
+// moves the colliders to their transforms, steps Box2D, then calls OnTriggerEnter / OnTriggerExit on the
+// components of both objects of every contact that began or ended, in the order Box2D found them. While it
+// steps and calls back it is locked: colliders disabled or destroyed by those hooks leave after them, and
+// their exits are delivered in the same step. A collider disabled elsewhere leaves at once, with its
+// exits; one of a destroyed object leaves when the destruction completes. No game time, no fixed step: no
+// contacts while paused. Navigation (engine/navigation/navigation.h) works in BeginFrame.
 #include <deque>
 #include <memory>
 #include <string>
