@@ -10,6 +10,11 @@ flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-fr
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELORIN_BENCH=OFF \
       -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build "$dir" -j "$jobs"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:strict_string_checks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+# Leaks are checked in-process by every test but the end-to-end ones: the programs those start open SDL's
+# video and sound, whose system libraries (unloaded before the report, so they cannot be named in a
+# suppression) keep what they allocated. Memory errors are still caught there.
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:strict_string_checks=1} \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -LE e2e
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:strict_string_checks=1} \
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" -L e2e

@@ -72,24 +72,34 @@ TEST(StartScreenScreenshot, ShowsThePlayButtonOnceLoaded) {
 
 // Whether the budget runs out or the player stops the game, the picture is of the frame it ended on.
 TEST(StartScreenScreenshot, TheFrameTheRunEndsOnIsSavedHoweverItEnds) {
-    struct Case {
-        std::vector<std::string> args;
-        std::optional<double> interruptAfter;
-    };
     auto dir = Testing::TempDir("ends");
     auto shot = dir / "shot.png";
-    for (const Case& c : {Case{{"--seconds", "2.5"}, std::nullopt}, Case{{}, 1.0}}) {
-        std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--screenshot",
-                                      shot.string()};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        fs::remove(shot);
-        auto r = Testing::RunProgram(VELORIN_BINARY, args, std::nullopt, c.interruptAfter);
-        ASSERT_EQ(r.exitCode, 0) << r.output;
-        auto picture = Engine::LoadBitmapPng(shot);
-        ASSERT_TRUE(picture) << r.output;
-        Color button = picture->GetPixel(200, 480 + 210);
-        EXPECT_TRUE(button.g > 0.5f && button.g > button.r + 0.2f) << "the green play button";
-    }
+    std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--screenshot", shot.string()};
+    std::vector<std::string> budget = args;
+    budget.insert(budget.end(), {"--seconds", "2.5"});
+    auto r = Testing::RunProgram(VELORIN_BINARY, budget);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    auto picture = Engine::LoadBitmapPng(shot);
+    ASSERT_TRUE(picture) << r.output;
+    Color button = picture->GetPixel(200, 480 + 210);
+    EXPECT_TRUE(button.g > 0.5f && button.g > button.r + 0.2f) << "the green play button";
+
+    // Interrupted once the start screen is up, however long the start took on this machine: the picture
+    // saved is the screen it showed, not an empty frame.
+    fs::remove(shot);
+    Testing::BackgroundProgram game(VELORIN_BINARY, args);
+    ASSERT_TRUE(game.WaitForOutput("[Director] Scenes transition completed", 120)) << game.Stop().output;
+    r = game.Stop();
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    picture = Engine::LoadBitmapPng(shot);
+    ASSERT_TRUE(picture) << r.output;
+    std::set<uint32_t> colours;
+    for (int y = 0; y < picture->height(); y += 16)
+        for (int x = 0; x < picture->width(); x += 16) {
+            Color c = picture->GetPixel(x, y);
+            colours.insert(uint32_t(c.r * 15) << 8 | uint32_t(c.g * 15) << 4 | uint32_t(c.b * 15));
+        }
+    EXPECT_GT(colours.size(), 8u) << "the start screen, not a blank frame";
 }
 
 }  // namespace

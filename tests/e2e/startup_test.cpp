@@ -68,10 +68,11 @@ TEST(StartupTest, WithoutATapTheGameWaitsOnTheCurtain) {
 
 TEST(StartupTest, AnInterruptEndsTheGameCleanly) {
     auto data = TempDir("interrupt");
-    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--data-dir", data.string()}, std::nullopt, 3.0);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(r.output.find("[Director] Scenes transition. unload: , load: System: True"), std::string::npos)
+    Testing::BackgroundProgram game(VELORIN_BINARY, {"--headless", "--data-dir", data.string()});
+    EXPECT_TRUE(game.WaitForOutput("[Director] Scenes transition. unload: , load: System: True", 120))
         << "it was running when interrupted";
+    auto r = game.Stop();
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
 TEST(StartupTest, CommandLineErrorsAndHelp) {
