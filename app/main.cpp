@@ -14,7 +14,7 @@
 #include "app/options.h"
 #include "app/presentation.h"
 #include "app/services.h"
-#include "content/gallery_scene.h"
+#include "content/dev_scenes.h"
 #include "content/startup_scene.h"
 #include "engine/application.h"
 #include "engine/data_folder_lock.h"
@@ -58,7 +58,7 @@ enum class Outcome { Quit, Reload, Failed };
 
 // The start-up scene of the game, or a development scene; null when it cannot be built.
 Engine::GameObject* BuildScene(const App::Options& options, const std::filesystem::path& root, Engine::World& world) {
-    if (options.scene == "gallery") return Content::BuildGalleryScene(world);
+    if (const Content::DevScene* scene = Content::FindDevScene(options.scene)) return scene->build(world);
     std::string error;
     std::filesystem::path settingsPath = root / "config" / "build.json";
     Engine::FileRead settings = Engine::ReadFile(settingsPath, Build::kMaxSettingsBytes);
@@ -150,8 +150,9 @@ int main(int argc, char** argv) {
         std::fputs(App::Usage(), stdout);
         return 0;
     }
-    if (!options.scene.empty() && options.scene != "gallery") {
-        std::fprintf(stderr, "velorin: no scene \"%s\" (there is: gallery)\n", options.scene.c_str());
+    if (!options.scene.empty() && !Content::FindDevScene(options.scene)) {
+        std::fprintf(stderr, "velorin: no scene \"%s\" (there are: %s)\n", options.scene.c_str(),
+                     Content::DevSceneNames().c_str());
         return 2;
     }
     Engine::Log::AddConsoleSink();

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "content/dev_scenes.h"
+
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -25,19 +27,20 @@ bool ParseWindowSize(const char* text, int& width, int& height) {
 }  // namespace
 
 const char* Usage() {
-    return "Usage: velorin [options]\n"
-           "  --headless         run without a window or audio device, 1/60 s per frame, as fast as possible\n"
-           "  --frames N         stop after N frames\n"
-           "  --seconds S        stop after S seconds (frame time when headless)\n"
-           "  --seed N           seed of the random draws (default 1)\n"
-           "  --autotap          press the start screen's play button when it appears\n"
-           "  --scene NAME       start a development scene instead of the game (gallery)\n"
-           "  --screenshot FILE  write a PNG of the last frame to FILE\n"
-           "  --root DIR         folder that holds assets/ and config/ (default: $VELORIN_ROOT, else the\n"
-           "                     installed share/velorin beside bin/, else the source folder)\n"
-           "  --data-dir DIR     the player's data folder (default: $XDG_DATA_HOME/velorin)\n"
-           "  --window-size WxH  size of the window, or of the picture drawn headless (default 540x960)\n"
-           "  --help             show this text\n";
+    static const std::string text = "Usage: velorin [options]\n"
+        "  --headless         run without a window or audio device, 1/60 s per frame, as fast as possible\n"
+        "  --frames N         stop after N frames\n"
+        "  --seconds S        stop after S seconds (frame time when headless)\n"
+        "  --seed N           seed of the random draws (default 1)\n"
+        "  --autotap          press the start screen's play button when it appears\n"
+        "  --scene NAME       start a development scene instead of the game (" + Content::DevSceneNames() + ")\n"
+        "  --screenshot FILE  write a PNG of the last frame to FILE\n"
+        "  --root DIR         folder that holds assets/ and config/ (default: $VELORIN_ROOT, else the\n"
+        "                     installed share/velorin beside bin/, else the source folder)\n"
+        "  --data-dir DIR     the player's data folder (default: $XDG_DATA_HOME/velorin)\n"
+        "  --window-size WxH  size of the window, or of the picture drawn headless (default 540x960)\n"
+        "  --help             show this text\n";
+    return text.c_str();
 }
 
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {

@@ -15,8 +15,6 @@ namespace {
 
 using Config = Framework::Sprites::SpriteConfig;
 
-const std::string_view kSets[] = {"Avatars", "Flags", "Icons", "Languages", "Offers", "Planets"};
-
 // Every sprite of an art set under its own name, or numbered from 1 in the set's order.
 std::vector<Config> FromArt(std::string_view set, bool numbered) {
     std::vector<Config> configs;
@@ -45,12 +43,6 @@ std::vector<Config> LanguageFlags(const Engine::World& world) {
 }
 
 }  // namespace
-
-bool IsSpriteSet(std::string_view name) {
-    for (std::string_view set : kSets)
-        if (name == set) return true;
-    return false;
-}
 
 void BuildSpriteSet(Engine::GameObject& root, std::string_view name) {
     auto* sprites = root.AddComponent<Framework::Sprites>();

@@ -9,9 +9,6 @@ class GameObject;
 
 namespace Content {
 
-// Whether name is one of the sets.
-bool IsSpriteSet(std::string_view name);
-
 // Gives root the Sprites of that set: avatars named 1, 2, 3, ...; flags by country code; icons, planets
 // and offers (by id) under their own names; languages by the names the localization gives them.
 void BuildSpriteSet(Engine::GameObject& root, std::string_view name);

@@ -22,34 +22,55 @@ namespace {
 using Engine::Quoted;
 using Framework::Director;
 
-// Objects of the game that the director's scenes hold, by scene; each is found by its name.
-const char* const kSystemObjects[] = {"Balance", "Player",  "Purchaser", "FacebookData", "Popups",
-                                      "Effects", "Messages", "Avatars",  "Flags",        "Icons",
-                                      "Languages", "Offers", "Planets"};
-const char* const kCoreObjects[] = {"Game", "Core", "CoreUI"};
+// An object of a director's scene: found by its name, made under the parent named (the scene's own root
+// when empty) by its builder (an empty object when there is none). Adding one is one line here.
+struct SceneObject {
+    const char* name;
+    const char* parent;
+    void (*build)(Engine::GameObject&);
+};
+
+void BuildBalance(Engine::GameObject& go) { go.AddComponent<Velorin::Balance>(); }
+void BuildSprites(Engine::GameObject& go) { BuildSpriteSet(go, go.name()); }
+
+const SceneObject kSystemObjects[] = {
+    {"Balance", "", BuildBalance},       {"Player", "", nullptr},          {"Purchaser", "", nullptr},
+    {"FacebookData", "", nullptr},       {"Popups", "", BuildPopupsPool},  {"Effects", "", BuildEffectsPool},
+    {"Messages", "", BuildMessagesPool}, {"Avatars", "", BuildSprites},    {"Flags", "", BuildSprites},
+    {"Icons", "", BuildSprites},         {"Languages", "", BuildSprites},  {"Offers", "", BuildSprites},
+    {"Planets", "", BuildSprites},
+};
+const SceneObject kCoreObjects[] = {
+    {"Game", "World", nullptr},
+    {"Core", "World", nullptr},
+    {"CoreUI", "UI", nullptr},
+};
+
 // The readable source of the shipped balance, found in a source tree.
 constexpr const char* kReadableBalance = "balance/balance.json";
+
+template <size_t N>
+Director::SceneConfig SceneOf(const char* name, const SceneObject (&objects)[N]) {
+    Director::SceneConfig scene{name, name, {}, {}};
+    for (const SceneObject& o : objects)
+        scene.prefabsConfigs.push_back({o.name, "", *o.parent ? Quoted(o.parent) : "Self", false});
+    return scene;
+}
+
+template <size_t N>
+void RegisterObjects(Engine::Resources& resources, const std::string& scene, const SceneObject (&objects)[N]) {
+    // Scene templates are stored inactive: the director injects dependencies before their hooks run.
+    for (const SceneObject& o : objects) {
+        std::function<void(Engine::GameObject&)> build;
+        if (o.build) build = o.build;
+        resources.Register("Prefabs/" + scene + "/" + o.name, Engine::Template{o.name, false, build});
+    }
+}
 
 void ConfigureDirector(Director& director) {
     director.path = "Prefabs";
     director.parentsConfigs = {{"World", "../World"}, {"UI", "../UI"}};
-    Director::SceneConfig system{"System", "System", {}, {}};
-    for (const char* name : kSystemObjects) system.prefabsConfigs.push_back({name, "", "Self", false});
-    Director::SceneConfig core{"Core", "Core", {}, {}};
-    core.prefabsConfigs.push_back({"Game", "", "\"World\"", false});
-    core.prefabsConfigs.push_back({"Core", "", "\"World\"", false});
-    core.prefabsConfigs.push_back({"CoreUI", "", "\"UI\"", false});
-    director.scenesConfigs = {system, core};
-}
-
-// What each object of the "System" scene carries; objects not listed are still empty.
-std::function<void(Engine::GameObject&)> SystemObjectBuilder(const std::string& name) {
-    if (name == "Balance") return [](Engine::GameObject& root) { root.AddComponent<Velorin::Balance>(); };
-    if (name == "Effects") return BuildEffectsPool;
-    if (name == "Messages") return BuildMessagesPool;
-    if (name == "Popups") return BuildPopupsPool;
-    if (IsSpriteSet(name)) return [name](Engine::GameObject& root) { BuildSpriteSet(root, name); };
-    return {};
+    director.scenesConfigs = {SceneOf("System", kSystemObjects), SceneOf("Core", kCoreObjects)};
 }
 
 }  // namespace
@@ -87,12 +108,8 @@ void RegisterSceneTemplates(Engine::World& world) {
     RegisterEffectTemplates(world);
     RegisterMessageTemplates(world);
     RegisterPopupTemplates(world);
-    // Scene templates are stored inactive: the director injects dependencies before their hooks run.
-    for (const char* name : kSystemObjects)
-        world.resources().Register(std::string("Prefabs/System/") + name,
-                                   Engine::Template{name, false, SystemObjectBuilder(name)});
-    for (const char* name : kCoreObjects)
-        world.resources().Register(std::string("Prefabs/Core/") + name, Engine::Template{name, false, {}});
+    RegisterObjects(world.resources(), "System", kSystemObjects);
+    RegisterObjects(world.resources(), "Core", kCoreObjects);
 }
 
 Engine::GameObject* BuildStartupScene(Engine::World& world, const std::string& buildSettingsText, std::string& error) {
