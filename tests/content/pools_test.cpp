@@ -1,6 +1,8 @@
 // The "Effects" and "Messages" pools of the "System" scene, as the start-up scene registers them.
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include "content/startup_scene.h"
 #include "engine/resources.h"
 #include "engine/world.h"
@@ -27,7 +29,7 @@ struct PoolsTest : ::testing::Test {
         go->SetActive(true);
         return go->GetComponent<Framework::Pool>();
     }
-    void Seconds(double s) { world.Step(1.0 / 60, static_cast<int>(s * 60 + 0.5)); }
+    void Seconds(double s) { Testing::StepSeconds(world, s, 1.0 / 60); }
 
     Engine::World world;
     Engine::Resources resources;

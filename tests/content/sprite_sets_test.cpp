@@ -2,6 +2,8 @@
 // before their objects wake (as dependencies are injected), and holding what the game names them by.
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -17,11 +19,6 @@
 #include "platform/localization.h"
 
 namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 const char* const kSets[] = {"Avatars", "Flags", "Icons", "Languages", "Offers", "Planets"};
 
@@ -56,7 +53,7 @@ struct SpriteSetsTest : ::testing::Test {
 TEST_F(SpriteSetsTest, TheDirectorFindsEverySetAfterStartUp) {
     std::string error;
     Engine::GameObject* root =
-        Content::BuildStartupScene(world, ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error);
+        Content::BuildStartupScene(world, Testing::ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error);
     ASSERT_TRUE(root) << error;
     Framework::Director* director = Framework::Director::Of(world);
     ASSERT_TRUE(director);
@@ -98,7 +95,7 @@ TEST_F(SpriteSetsTest, EachSetHoldsWhatTheGameNamesItsSpritesBy) {
     // Offers: a picture for every offer of the shipped balance, by its id.
     Velorin::Data::BalanceData balance;
     std::string error;
-    ASSERT_TRUE(Velorin::Data::FromJson(ReadAll(VELORIN_ASSETS_DIR "/balance/balance.json"), balance, error)) << error;
+    ASSERT_TRUE(Velorin::Data::FromJson(Testing::ReadAll(VELORIN_ASSETS_DIR "/balance/balance.json"), balance, error)) << error;
     ASSERT_FALSE(balance.offers.empty());
     Framework::Sprites* offers = Instantiate("Offers");
     for (const auto& offer : balance.offers) EXPECT_TRUE(offers->Get(std::to_string(offer.id))) << offer.id;

@@ -11,10 +11,7 @@
 
 namespace Testing {
 
-TempDataDir::TempDataDir(const std::string& name)
-    : path_(std::filesystem::temp_directory_path() / ("velorin_data_" + name + "_" + std::to_string(getpid()))) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+TempDataDir::TempDataDir(const std::string& name) : path_(TempDir("data_" + name)) {
     Engine::SetPersistentDataPath(path_);
 }
 
@@ -32,15 +29,6 @@ Velorin::Crypto BuildCrypto() {
     auto crypto = Velorin::Crypto::FromBuild(build, error);
     EXPECT_TRUE(crypto) << error;
     return crypto.value_or(Velorin::Crypto{});
-}
-
-std::string ReadAll(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::filesystem::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
 }
 
 std::string Hex(const std::string& bytes) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/progress/crypto.h"
+#include "tests/support/test_support.h"
 
 namespace Testing {
 
@@ -23,8 +24,6 @@ Velorin::Crypto TestCrypto();
 // The cipher of config/build.json.
 Velorin::Crypto BuildCrypto();
 
-std::string ReadAll(const std::filesystem::path& path);
-void WriteAll(const std::filesystem::path& path, const std::string& text);
 // The hex form of a text's bytes (for the openssl command line).
 std::string Hex(const std::string& bytes);
 

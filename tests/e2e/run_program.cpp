@@ -11,13 +11,6 @@
 
 namespace Testing {
 
-std::filesystem::path TempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() / ("velorin_e2e_" + name + "_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 namespace {
 
 // Starts the program with its output (both streams) on the pipe out and, when in is open, its input on

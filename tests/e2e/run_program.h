@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_support.h"
+
 namespace Testing {
 
 struct ProgramResult {
@@ -48,8 +50,5 @@ private:
     int output_ = -1;
     ProgramResult result_;
 };
-
-// An empty folder of this name (and this process) under the system's temporary folder.
-std::filesystem::path TempDir(const std::string& name);
 
 }  // namespace Testing

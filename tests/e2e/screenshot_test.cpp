@@ -18,8 +18,7 @@ using Engine::Color;
 
 // Runs velorin headless with the arguments and loads the screenshot it wrote.
 std::unique_ptr<Bitmap> Shoot(const std::string& args, const std::string& file) {
-    fs::path dir = fs::temp_directory_path() / ("velorin-e2e-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    fs::path dir = Testing::TempDir("shoot");
     fs::path png = dir / file;
     std::string cmd = std::string("'") + VELORIN_BINARY + "' --headless --data-dir '" + dir.string() + "' " + args +
                       " --screenshot '" + png.string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include "engine/anim/animator.h"
 #include "engine/engine.h"
 #include "engine/ui/canvas_group.h"
@@ -41,7 +43,7 @@ protected:
         animator->AddState("Loop", loop);
         animator->EventRaised.Subscribe([this](const AnimationEvent& e) { fired.push_back(e.functionName); });
     }
-    void Seconds(double s) { world.Step(0.05, static_cast<int>(s / 0.05 + 0.5)); }
+    void Seconds(double s) { Testing::StepSeconds(world, s, 0.05); }
 
     World world;
     GameObject* go = nullptr;

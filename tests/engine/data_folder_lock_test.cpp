@@ -1,6 +1,8 @@
 #include "engine/data_folder_lock.h"
 
 #include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
 #include <unistd.h>
 
 namespace {
@@ -8,9 +10,7 @@ namespace {
 using Engine::DataFolderLock;
 
 TEST(DataFolderLockTest, OneHolderAtATime) {
-    auto dir = std::filesystem::temp_directory_path() / ("velorin_lock_" + std::to_string(getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    auto dir = Testing::TempDir("lock");
     std::string error;
     {
         DataFolderLock first;

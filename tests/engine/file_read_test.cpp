@@ -7,23 +7,21 @@
 
 #include <fstream>
 
+#include "tests/support/test_support.h"
+
 namespace {
 
 using Engine::FileRead;
 
 class FileReadTest : public ::testing::Test {
 protected:
-    FileReadTest() {
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
     ~FileReadTest() override { std::filesystem::remove_all(dir); }
     std::filesystem::path Write(const char* name, const std::string& text) const {
         std::ofstream(dir / name, std::ios::binary) << text;
         return dir / name;
     }
 
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("velorin_file_read_" + std::to_string(getpid()));
+    std::filesystem::path dir = Testing::TempDir("file_read");
 };
 
 TEST_F(FileReadTest, EveryKindOfPathGetsItsAnswer) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include "engine/engine.h"
 #include "engine/render/particle_system.h"
 
@@ -15,7 +17,7 @@ protected:
         ps->startLifetime = 1;
         ps->randomSeed = 3;
     }
-    void Seconds(double s) { world.Step(0.05, static_cast<int>(s / 0.05 + 0.5)); }
+    void Seconds(double s) { Testing::StepSeconds(world, s, 0.05); }
     World world;
     ParticleSystem* ps = nullptr;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -23,7 +25,7 @@ TEST(ResourcesTest, TemplateLoadsCompleteOnTheNextFrame) {
 }
 
 TEST(ResourcesTest, TextAssetsStayInsideTheirRoot) {
-    auto root = std::filesystem::temp_directory_path() / "velorin_res_test";
+    auto root = Testing::TempDir("resources");
     std::filesystem::create_directories(root / "a");
     std::ofstream(root / "a" / "t.json") << "{}";
     Resources r;
@@ -38,8 +40,7 @@ TEST(ResourcesTest, TextAssetsStayInsideTheirRoot) {
 }
 
 TEST(SettingsTest, SurviveASaveAndIgnoreADamagedFile) {
-    auto file = std::filesystem::temp_directory_path() / "velorin_settings_test.json";
-    std::filesystem::remove(file);
+    auto file = Testing::TempDir("settings") / "settings_test.json";
     {
         Settings s(file);
         s.SetInt("lives", 5);
@@ -61,8 +62,7 @@ TEST(SettingsTest, SurviveASaveAndIgnoreADamagedFile) {
 }
 
 TEST(SettingsTest, TheSharedSettingsLiveInTheDataFolderInForce) {
-    auto base = std::filesystem::temp_directory_path() / ("velorin_shared_settings_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(base);
+    auto base = Testing::TempDir("shared_settings");
     Engine::SetPersistentDataPath(base / "first");
     Settings::Shared().SetInt("runs", 3);
     ASSERT_TRUE(Settings::Shared().Save());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/test_support.h"
+
 #include <set>
 #include <string>
 #include <vector>
@@ -80,7 +82,7 @@ struct CurtainTest : ::testing::Test {
         world.Step(0.01);
     }
     ~CurtainTest() override { world.ClearService(&localization); }
-    void Seconds(double s) { world.Step(0.01, static_cast<int>(s / 0.01 + 0.5)); }
+    void Seconds(double s) { Testing::StepSeconds(world, s, 0.01); }
     static bool Shown(const Engine::Component* c) { return c->gameObject().activeSelf(); }
 
     Engine::World world;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "../engine/ui_fixture.h"
+#include "tests/support/test_support.h"
 
 namespace Testing {
 
@@ -19,7 +20,7 @@ public:
     }
     void Frames(int n = 1, double dt = 1.0 / 60) { world.Step(dt, n); }
     // Runs frames of dt until seconds of real time have passed.
-    void Seconds(double seconds, double dt = 0.01) { Frames(static_cast<int>(seconds / dt + 0.5), dt); }
+    void Seconds(double seconds, double dt = 0.01) { StepSeconds(world, seconds, dt); }
 };
 
 }  // namespace Testing
