@@ -152,11 +152,7 @@ public:
         if (!Exec("PRAGMA journal_mode = WAL", error)) return false;
         if (!Exec(options.fullSync ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = NORMAL", error))
             return false;
-        if (!Exec("BEGIN EXCLUSIVE", error)) {
-            if (error.find("locked") != std::string::npos || error.find("busy") != std::string::npos)
-                error = "in use by another backend (" + error + ")";
-            return false;
-        }
+        if (!Exec("BEGIN EXCLUSIVE", error)) return false;
         if (!Migrate(error)) {
             Exec("ROLLBACK", error);
             return false;
@@ -311,9 +307,11 @@ private:
     // Runs fixed SQL text (never built from input).
     bool Exec(const char* sql, std::string& error) {
         char* message = nullptr;
-        if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) == SQLITE_OK) return true;
+        int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &message);
+        if (rc == SQLITE_OK) return true;
         error = message ? message : sqlite3_errmsg(db_);
         sqlite3_free(message);
+        if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) error = "in use by another backend (" + error + ")";
         return false;
     }
     bool Migrate(std::string& error) {
