@@ -42,11 +42,10 @@ Reply PushPlayer(Core& core, const Identity& who, const json& data) {
     auto time = entryArgs.Number("t", 0, kMaxTime);
     auto sid = entryArgs.Int("sid", INT32_MIN, INT32_MAX, false);
     if (!entryArgs.ok()) return InvalidArgument("player: " + entryArgs.problem());
-    if (*pid != who.uid) return Reply::Error(Status::PermissionDenied, "A player pushes only its own results");
-
     std::optional<BoardId> id = BoardNamed(*boardName, static_cast<int32_t>(*season), core.clock.NowMs());
     if (!id || id->kind == BoardKind::Cups || id->kind == BoardKind::Weekly)
         return InvalidArgument("\"country\" must be \"global\", \"daily\" or a country code");
+    if (*pid != who.uid) return Reply::Error(Status::PermissionDenied, "A player pushes only its own results");
 
     BoardEntry entry{RankKey{*score, 0, 0, *time, who.uid}, static_cast<int32_t>(sid.value_or(0))};
     const Board* board = core.boards.Find(*id);
