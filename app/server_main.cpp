@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
     httpOptions.host = options->host;
     httpOptions.port = options->port;
     httpOptions.threads = options->threads;
+    httpOptions.keepAliveSeconds = options->keepAliveSeconds;
     Server::HttpServer server(*backend, httpOptions);
     if (!server.Bind(error)) return Fail("Cannot start: " + error);
 

@@ -32,6 +32,7 @@ const char* ServerUsage() {
            "  --full-sync            sync every commit to the disk (survives power loss; slower)\n"
            "  --portion-size N       leaders per portion of a board (default 50)\n"
            "  --threads N            requests served at once (default 32)\n"
+           "  --keep-alive SECONDS   a quiet event stream sends \"keep-alive\" this often (default 15)\n"
            "  --help                 this text\n"
            "\n"
            "SIGTERM or SIGINT stops it: requests in flight are answered, then the database is closed.\n";
@@ -86,6 +87,12 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, std::stri
             if (!value(text)) return std::nullopt;
             if (!ToInt(text, 2, 1024, o.threads)) {
                 error = "--threads takes a number from 2 to 1024";
+                return std::nullopt;
+            }
+        } else if (arg == "--keep-alive") {
+            if (!value(text)) return std::nullopt;
+            if (!ToInt(text, 1, 3600, o.keepAliveSeconds)) {
+                error = "--keep-alive takes a number of seconds from 1 to 3600";
                 return std::nullopt;
             }
         } else {

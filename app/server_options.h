@@ -19,6 +19,7 @@ struct ServerOptions {
     bool fullSync = false;
     int portionSize = 50;
     int threads = 32;
+    int keepAliveSeconds = 15;         // a quiet event stream's keep-alive period
 };
 
 // Nullopt with the reason when an argument is unknown, lacks its value or has a bad one.

@@ -161,6 +161,12 @@ HttpServer::HttpServer(Backend& backend, HttpServerOptions options)
     int threads = std::max(2, d.options.threads);
     d.server.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
     d.server.set_payload_max_length(kMaxRequestBytes);
+    // Only SO_REUSEADDR: httplib's default adds SO_REUSEPORT, which would let a second server share the
+    // port instead of refusing to start.
+    d.server.set_socket_options([](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     d.server.set_keep_alive_timeout(2);  // an idle connection holds a stop back no longer than this
     d.server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();
