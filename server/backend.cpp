@@ -10,6 +10,7 @@
 #include "server/functions.h"
 #include "server/id_token_verifier.h"
 #include "server/json_input.h"
+#include "server/realtime_database.h"
 #include "server/limits.h"
 #include "server/secret_file.h"
 #include "server/session_tokens.h"

@@ -10,7 +10,7 @@
 
 #include "server/auth_op.h"
 #include "server/clock.h"
-#include "server/realtime_database.h"
+#include "server/db_request.h"
 #include "server/reply.h"
 
 namespace Server {
@@ -43,7 +43,8 @@ public:
     // token that is forged, expired or names a deleted account.
     Reply Authenticate(std::string_view token, Identity& who);
 
-    // The realtime database (see RealtimeDatabase::Handle).
+    // The realtime database. Get answers the value, Put the value written, Patch the children written,
+    // Delete null; a refused conditional write answers FailedPrecondition with the current value and ETag.
     Reply Database(const Identity& who, const DbRequest& request);
     // Listener calls come on the calling or a writing thread, with the backend locked: they must be quick
     // and must not call the backend.

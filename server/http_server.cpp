@@ -19,6 +19,7 @@ namespace Server {
 namespace {
 
 thread_local std::chrono::steady_clock::time_point requestStart;
+constexpr size_t kMaxQueuedEvents = 10000;
 
 // httplib's stop() does nothing before listening has begun; closing the socket works at any time, so a
 // signal that comes early still stops the server.
@@ -97,7 +98,10 @@ struct HttpServer::Impl {
         Reply refusal;
         SubscriptionId id = backend.Subscribe(wanted.who, wanted.path, [stream](const DbEvent& e) {
             std::lock_guard lock(stream->mutex);
-            stream->events.push_back(HttpApi::EventText(e.type, R"({"path":)" + Quote(e.path) + R"(,"data":)" + e.data + "}"));
+            // A client that stopped reading is let go rather than remembered without end.
+            if (stream->ended) return;
+            if (stream->events.size() >= kMaxQueuedEvents) stream->ended = true;
+            else stream->events.push_back(HttpApi::EventText(e.type, R"({"path":)" + Quote(e.path) + R"(,"data":)" + e.data + "}"));
             stream->wake.notify_one();
         }, refusal);
         if (!id) {
@@ -167,6 +171,7 @@ HttpServer::HttpServer(Backend& backend, HttpServerOptions options)
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
+    d.server.set_tcp_nodelay(true);  // small answers go out at once, not after the peer's delayed ack
     d.server.set_keep_alive_timeout(2);  // an idle connection holds a stop back no longer than this
     d.server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         requestStart = std::chrono::steady_clock::now();

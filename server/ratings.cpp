@@ -76,12 +76,13 @@ Reply DeletePlayer(Core& core, const Identity& who, const json& data) {
     if (!who.IsMaintainer() && *pid != who.uid)
         return Reply::Error(Status::PermissionDenied, "A player deletes only itself");
     if (!IsValidKey(*pid)) return InvalidArgument("\"pid\" is not an account id");
-    // Every season's entries go, with the cups won: the player asked to be forgotten.
-    if (!core.db.Write({"players", *pid}, json()) || !core.storage.DeleteEntriesOf(*pid) ||
-        !core.storage.DeleteAwardsOf(*pid))
-        return StorageFailure();
-    size_t boards = core.boards.RemoveEverywhere(*pid).size();
-    return Reply::Json(Dump({{"pid", *pid}, {"boards", boards}}));
+    // Every season's entries go, with the cups won: the player asked to be forgotten. The boards in
+    // memory know each entry the storage holds.
+    if (!core.db.Write({"players", *pid}, json()) || !core.storage.DeleteAwardsOf(*pid)) return StorageFailure();
+    std::vector<BoardId> left = core.boards.RemoveEverywhere(*pid);
+    for (auto& id : left)
+        if (!core.storage.DeleteEntry(id, *pid)) return StorageFailure();
+    return Reply::Json(Dump({{"pid", *pid}, {"boards", left.size()}}));
 }
 
 Reply GetRating(Core& core, const Identity& who, const json& data) {

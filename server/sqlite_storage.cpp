@@ -17,7 +17,6 @@ CREATE TABLE tree (path TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) WITHOUT 
 CREATE TABLE entries (kind TEXT NOT NULL, season INTEGER NOT NULL, scope TEXT NOT NULL, uid TEXT NOT NULL,
   k1 INTEGER NOT NULL, k2 INTEGER NOT NULL, k3 INTEGER NOT NULL, time REAL NOT NULL, sid INTEGER NOT NULL,
   PRIMARY KEY (kind, season, scope, uid)) WITHOUT ROWID;
-CREATE INDEX entries_by_uid ON entries(uid);
 CREATE TABLE accounts (uid TEXT PRIMARY KEY NOT NULL, display_name TEXT NOT NULL, created_ms INTEGER NOT NULL)
   WITHOUT ROWID;
 CREATE TABLE providers (provider TEXT NOT NULL, subject TEXT NOT NULL, uid TEXT NOT NULL,
@@ -38,7 +37,7 @@ constexpr int kVersion = static_cast<int>(std::size(kMigrations));
 enum Query {
     kBegin, kCommit, kRollback,
     kReadAll, kReadTree, kDeleteAll, kDeleteTree, kDeleteLeaf, kPutLeaf,
-    kPutEntry, kDeleteEntry, kDeleteBoard, kDeleteEntriesOf, kAllEntries,
+    kPutEntry, kDeleteEntry, kDeleteBoard, kAllEntries,
     kPutAccount, kGetAccount, kProvidersOf, kDeleteAccount, kDeleteProvidersOf, kDeleteTokensOf,
     kLinkProvider, kUnlinkProvider, kFindByProvider, kPutToken, kFindToken,
     kPutAward, kAwardsOfPeriod, kAwardsOfKind, kFirstAwardPeriod, kDeleteAwardsOf,
@@ -58,7 +57,6 @@ constexpr std::array<const char*, kQueryCount> kSql = {
     "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
     "DELETE FROM entries WHERE kind = ?1 AND season = ?2 AND scope = ?3 AND uid = ?4",
     "DELETE FROM entries WHERE kind = ?1 AND season = ?2 AND scope = ?3",
-    "DELETE FROM entries WHERE uid = ?1",
     "SELECT kind, season, scope, uid, k1, k2, k3, time, sid FROM entries",
     "INSERT OR REPLACE INTO accounts (uid, display_name, created_ms) VALUES (?1, ?2, ?3)",
     "SELECT display_name, created_ms FROM accounts WHERE uid = ?1",
@@ -201,9 +199,6 @@ public:
         return BindBoard(Use(statements_[kDeleteEntry]), board).Text(4, uid).Run();
     }
     bool DeleteBoard(const BoardId& board) override { return BindBoard(Use(statements_[kDeleteBoard]), board).Run(); }
-    bool DeleteEntriesOf(const std::string& uid) override {
-        return Use(statements_[kDeleteEntriesOf]).Text(1, uid).Run();
-    }
     bool ForEachEntry(const std::function<void(const StoredEntry&)>& visit) override {
         Use q(statements_[kAllEntries]);
         while (q.Next()) {

@@ -70,7 +70,6 @@ public:
     virtual bool PutEntry(const StoredEntry& entry) = 0;
     virtual bool DeleteEntry(const BoardId& board, const std::string& uid) = 0;
     virtual bool DeleteBoard(const BoardId& board) = 0;
-    virtual bool DeleteEntriesOf(const std::string& uid) = 0;
     virtual bool ForEachEntry(const std::function<void(const StoredEntry&)>& visit) = 0;
 
     virtual bool PutAccount(const Account& account) = 0;  // id, name and creation time
