@@ -60,11 +60,15 @@ Reply PushPlayer(Core& core, const Identity& who, const json& data) {
         bool ignored;
         if (!PutIfBetter(core, week, entry, ignored)) return StorageFailure();
     }
-    // A record downloaded on another device must still say the player competes.
+    // A record downloaded on another device must still say the player competes; a player without a
+    // record gets none made here (a bare one would stand in for the real one on a new device).
+    bool hasRecord = false;
+    if (!core.storage.ForEachLeaf("players/" + who.uid, [&](const Leaf&) { return !(hasRecord = true); }))
+        return StorageFailure();
     json competes;
     Keys flag{"players", who.uid, "cmpt"};
-    if (!core.db.Read(flag, competes)) return StorageFailure();
-    if (competes != true && !core.db.Write(flag, true)) return StorageFailure();
+    if (hasRecord && (!core.db.Read(flag, competes) || (competes != true && !core.db.Write(flag, true))))
+        return StorageFailure();
     return Reply::Json(Dump({{"prevIndex", prevIndex}, {"notSoGoodResultIndex", alone}, {"newIndex", newIndex}}));
 }
 

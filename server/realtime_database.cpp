@@ -54,7 +54,6 @@ struct RealtimeDatabase::Impl {
 
     // The value as this reader sees it; false when storage failed.
     bool View(const Identity& who, const Keys& path, json& out, bool& visible) {
-        json value;
         std::vector<Leaf> leaves;
         if (!storage.ReadTree(JoinPath(path), leaves)) return false;
         out = Assemble(JoinPath(path), leaves);

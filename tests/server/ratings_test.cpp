@@ -184,6 +184,13 @@ TEST_F(RatingsTest, APlayerPushesOnlyItsOwnResultsAndDeletesOnlyItself) {
     EXPECT_EQ(board.value["list"][0]["s"], 10) << "refused calls changed nothing";
 }
 
+TEST_F(RatingsTest, APushMarksAnExistingRecordAsCompeting) {
+    ASSERT_TRUE(Db(Identity::Player("a"), Server::DbMethod::Patch, "players/a", {{"n", "Ann"}}).ok());
+    ASSERT_TRUE(Push("a", "global", 1, 1).ok());
+    ASSERT_TRUE(Push("b", "global", 1, 1).ok());
+    EXPECT_EQ(Dump("players"), (json{{"a", {{"n", "Ann"}, {"cmpt", true}}}})) << "no bare record for b";
+}
+
 TEST_F(RatingsTest, DeletingAPlayerRemovesTheRecordAndEveryEntry) {
     Identity a = Identity::Player("a");
     ASSERT_TRUE(Db(a, Server::DbMethod::Patch, "players/a", {{"n", "Ann"}}).ok());

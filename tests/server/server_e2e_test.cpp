@@ -117,7 +117,7 @@ TEST_F(ServerE2eTest, ServesHealthAccountsTheDatabaseAndFunctions) {
     EXPECT_EQ(refused["error"]["status"], "PERMISSION_DENIED");
     EXPECT_EQ(Call("pushPlayer", {}, "forged.token.here")["error"]["status"], "UNAUTHENTICATED");
     EXPECT_EQ(Call("service_GetPlayersNum", {}, aliceToken)["error"]["status"], "PERMISSION_DENIED");
-    EXPECT_EQ(Call("service_GetPlayersNum", {}, MaintainerKey())["result"], 2);
+    EXPECT_EQ(Call("service_GetPlayersNum", {}, MaintainerKey())["result"], 1) << "bob pushed but wrote no record";
 
     // The development identity signs a name in as a Google account.
     ProgramResult token = RunProgram(VELORIN_SERVER, {"--dev-identity", (folder / "dev").string(), "--sign-in-token", "nova"});
