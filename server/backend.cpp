@@ -57,16 +57,16 @@ struct Backend::Impl {
         return reply;
     }
 
-    // The body of a request: bounded JSON, an empty text reading as {}.
-    static bool ReadBody(std::string_view text, json& out, Reply& refusal) {
-        if (text.empty()) {
-            out = json::object();
-            return true;
-        }
+    // Runs work on a request's body (bounded JSON, an empty text reading as {}), parsed before the
+    // lock is taken, in one transaction.
+    template <class Work>
+    Reply WithBody(std::string_view text, Work&& work) {
+        json args = json::object();
         std::string why;
-        if (ParseInput(text, kMaxDepth, out, why)) return true;
-        refusal = Reply::Error(Status::InvalidArgument, why);
-        return false;
+        if (!text.empty() && !ParseInput(text, kMaxDepth, args, why)) return Reply::Error(Status::InvalidArgument, why);
+        std::lock_guard lock(mutex);
+        Core c = core();
+        return Transact([&] { return work(c, args); });
     }
 };
 
@@ -177,24 +177,14 @@ void Backend::Unsubscribe(SubscriptionId id) {
 }
 
 Reply Backend::Call(const Identity& who, std::string_view function, std::string_view data) {
-    auto& d = *impl_;
-    json args;
-    Reply refusal;
-    if (!Impl::ReadBody(data, args, refusal)) return refusal;
-    std::lock_guard lock(d.mutex);
-    Core core = d.core();
-    return d.Transact([&] { return CallFunction(core, who, function, args); });
+    return impl_->WithBody(data, [&](Core& core, const json& args) { return CallFunction(core, who, function, args); });
 }
 
 Reply Backend::Accounts(const Identity& who, AuthOp op, std::string_view body) {
-    auto& d = *impl_;
-    json args;
-    Reply refusal;
-    if (!Impl::ReadBody(body, args, refusal)) return refusal;
-    std::lock_guard lock(d.mutex);
-    Core core = d.core();
-    AccountServices services{*d.tokens, d.verifier};
-    return d.Transact([&] { return HandleAccounts(core, services, who, op, args); });
+    AccountServices services{*impl_->tokens, impl_->verifier};
+    return impl_->WithBody(body, [&](Core& core, const json& args) {
+        return HandleAccounts(core, services, who, op, args);
+    });
 }
 
 Reply Backend::RunDueJobs() {

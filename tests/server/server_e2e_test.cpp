@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -51,6 +52,16 @@ protected:
                               json{{"data", data}}.dump(), "application/json");
         EXPECT_TRUE(r) << function;
         return r ? json::parse(r->body) : json();
+    }
+    // Listens to the events of a database path on a connection of its own until receive says stop.
+    std::thread Stream(const std::string& token, const std::string& path, std::function<bool(const char*, size_t)> receive) {
+        return std::thread([this, token, path, receive] {
+            httplib::Client streaming("127.0.0.1", server.Port());
+            streaming.set_read_timeout(20);
+            httplib::Headers headers = Bearer(token);
+            headers.emplace("Accept", "text/event-stream");
+            streaming.Get(path.c_str(), headers, receive);
+        });
     }
     std::string MaintainerKey() {
         std::string key;
@@ -144,16 +155,10 @@ TEST_F(ServerE2eTest, EventStreamsCarryPutsPatchesAndKeepAlives) {
     std::mutex mutex;
     std::string received;
     std::atomic<bool> done{false};
-    std::thread listener([&] {
-        httplib::Client streaming("127.0.0.1", server.Port());
-        streaming.set_read_timeout(10);
-        httplib::Headers headers = Bearer(token);
-        headers.emplace("Accept", "text/event-stream");
-        streaming.Get(record.c_str(), headers, [&](const char* data, size_t size) {
-            std::lock_guard lock(mutex);
-            received.append(data, size);
-            return !done.load();
-        });
+    std::thread listener = Stream(token, record, [&](const char* data, size_t size) {
+        std::lock_guard lock(mutex);
+        received.append(data, size);
+        return !done.load();
     });
     auto heard = [&](const std::string& text) {
         for (int i = 0; i < 500; ++i) {
@@ -183,20 +188,16 @@ TEST_F(ServerE2eTest, SigtermEndsStreamsFinishesRequestsAndClosesTheDatabase) {
     StartServer();
     auto signedUp = SignUp();
     const std::string alice = signedUp.first, token = signedUp.second;
-    std::atomic<bool> streamEnded{false};
-    std::thread listener([&] {
-        httplib::Client streaming("127.0.0.1", server.Port());
-        streaming.set_read_timeout(20);
-        httplib::Headers headers = Bearer(token);
-        headers.emplace("Accept", "text/event-stream");
-        streaming.Get(("/db/players/" + alice + ".json").c_str(), headers, [&](const char*, size_t) { return true; });
-        streamEnded = true;
+    std::atomic<bool> opened{false};
+    std::thread listener = Stream(token, "/db/players/" + alice + ".json", [&](const char*, size_t) {
+        opened = true;
+        return true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the stream is open
+    for (int i = 0; i < 500 && !opened; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(opened);
     server.Signal(SIGTERM);
     EXPECT_EQ(server.Wait(10), 0) << server.Output();
-    listener.join();
-    EXPECT_TRUE(streamEnded);
+    listener.join();  // the stream ended with the server
     std::string log = server.Output();
     EXPECT_NE(log.find("[Server] Stopping (SIGTERM)"), std::string::npos) << log;
     EXPECT_NE(log.find("[Http] GET /db/players/" + alice + ".json 200"), std::string::npos) << "the stream was answered";
