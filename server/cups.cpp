@@ -26,31 +26,28 @@ std::string AwardDate(BoardKind kind, int64_t period) {
 }
 
 int64_t CountOf(const json& cups, const char* key) {
+    if (!cups.is_object()) return 0;
     auto it = cups.find(key);
     return it != cups.end() && it->is_number_integer() ? it->get<int64_t>() : 0;
 }
 
-// Writes the counts and date into the record's cups, keeping what else the player's client keeps there.
-bool WriteCups(Core& core, const std::string& uid, BoardKind kind, const int64_t (&counts)[kPlaces],
+// Writes the counts and date over the record's cups as they are now, keeping what else the player's
+// client keeps there.
+bool WriteCups(Core& core, const std::string& uid, BoardKind kind, json cups, const int64_t (&counts)[kPlaces],
                const std::optional<std::string>& date) {
-    Keys at{"players", uid, RecordKey(kind)};
-    json cups;
-    if (!core.db.Read(at, cups)) return false;
     if (!cups.is_object()) cups = json::object();
     for (int p = 0; p < kPlaces; ++p) cups[kPlaceKeys[p]] = counts[p];
     if (date) cups["up"] = *date;
     else cups.erase("up");
-    return core.db.Write(at, cups);
+    return core.db.Write({"players", uid, RecordKey(kind)}, cups);
 }
 
 bool CreditRecord(Core& core, const Award& award) {
-    Keys at{"players", award.uid, RecordKey(award.kind)};
     json cups;
-    if (!core.db.Read(at, cups)) return false;
-    if (!cups.is_object()) cups = json::object();
+    if (!core.db.Read({"players", award.uid, RecordKey(award.kind)}, cups)) return false;
     int64_t counts[kPlaces];
     for (int p = 0; p < kPlaces; ++p) counts[p] = CountOf(cups, kPlaceKeys[p]) + (p == award.place ? 1 : 0);
-    return WriteCups(core, award.uid, award.kind, counts, AwardDate(award.kind, award.period));
+    return WriteCups(core, award.uid, award.kind, std::move(cups), counts, AwardDate(award.kind, award.period));
 }
 
 bool CreditCupsBoard(Core& core, const Award& award) {
@@ -206,7 +203,7 @@ Reply CorrectPlayersCups(Core& core, const Identity& who, const json& data) {
         for (int p = 0; p < kPlaces && same; ++p) same = CountOf(now, kPlaceKeys[p]) == cups.counts[p];
         if (same) same = date ? now.value("up", json()) == *date : !now.contains("up");
         if (same) continue;
-        if (!WriteCups(core, uid, kind, cups.counts, date)) return StorageFailure();
+        if (!WriteCups(core, uid, kind, std::move(now), cups.counts, date)) return StorageFailure();
         ++corrected;
     }
     return Reply::Json(Dump({{"corrected", corrected}}));

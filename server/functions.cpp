@@ -39,7 +39,7 @@ constexpr Function kFunctions[] = {
 bool MayCall(Caller caller, const Identity& who) {
     switch (caller) {
         case Caller::Anyone: return true;
-        case Caller::Player: return who.IsPlayer() || (who.IsMaintainer());
+        case Caller::Player: return who.IsPlayer() || who.IsMaintainer();
         case Caller::Maintainer: return who.IsMaintainer();
     }
     return false;

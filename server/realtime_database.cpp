@@ -69,7 +69,8 @@ struct RealtimeDatabase::Impl {
         return ConstantTimeEqual(given, etag);
     }
 
-    bool Write(const Keys& path, const json& value) {
+    // Replaces the subtree at path; stored is the value as it now reads back (empty parts dropped).
+    bool Write(const Keys& path, const json& value, json& stored) {
         std::string at = JoinPath(path);
         if (!storage.DeleteTree(at)) return false;
         for (size_t n = 1; n < path.size(); ++n)
@@ -78,6 +79,7 @@ struct RealtimeDatabase::Impl {
         Flatten(value, at, leaves);
         for (auto& leaf : leaves)
             if (!storage.PutLeaf(leaf.path, leaf.json)) return false;
+        stored = Assemble(at, leaves);
         return true;
     }
 
@@ -122,10 +124,8 @@ struct RealtimeDatabase::Impl {
         Status status = CheckWrites(who, {TreeWrite{path, &value}}, storage, why);
         if (status != Status::Ok) return Reply::Error(status, why);
         if (auto refused = CheckCondition(who, request, path)) return *refused;
-        if (!Write(path, value)) return StorageFailed();
-        std::vector<Leaf> leaves;
-        Flatten(value, JoinPath(path), leaves);
-        json stored = Assemble(JoinPath(path), leaves);
+        json stored;
+        if (!Write(path, value, stored)) return StorageFailed();
         pending.push_back(Change{false, path, stored});
         return Reply::Json(Dump(stored));
     }
@@ -156,10 +156,9 @@ struct RealtimeDatabase::Impl {
         if (status != Status::Ok) return Reply::Error(status, why);
         json written = json::object();
         for (auto& [full, value] : targets) {
-            if (!Write(full, *value)) return StorageFailed();
-            std::vector<Leaf> leaves;
-            Flatten(*value, JoinPath(full), leaves);
-            written[JoinPath(Keys(full.begin() + path.size(), full.end()))] = Assemble(JoinPath(full), leaves);
+            json stored;
+            if (!Write(full, *value, stored)) return StorageFailed();
+            written[JoinPath(Keys(full.begin() + path.size(), full.end()))] = std::move(stored);
         }
         pending.push_back(Change{true, path, written});
         return Reply::Json(Dump(written));
@@ -254,10 +253,9 @@ bool RealtimeDatabase::Read(const Keys& path, json& out) {
 }
 
 bool RealtimeDatabase::Write(const Keys& path, const json& value) {
-    if (!impl_->Write(path, value)) return false;
-    std::vector<Leaf> leaves;
-    Flatten(value, JoinPath(path), leaves);
-    impl_->pending.push_back(Change{false, path, Assemble(JoinPath(path), leaves)});
+    json stored;
+    if (!impl_->Write(path, value, stored)) return false;
+    impl_->pending.push_back(Change{false, path, std::move(stored)});
     return true;
 }
 
