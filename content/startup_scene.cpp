@@ -15,6 +15,7 @@
 #include "game/app.h"
 #include "game/progress/balance.h"
 #include "game/progress/crypto.h"
+#include "game/progress/player.h"
 
 namespace Content {
 namespace {
@@ -45,6 +46,7 @@ void ConfigureDirector(Director& director) {
 // What each object of the "System" scene carries; objects not listed are still empty.
 std::function<void(Engine::GameObject&)> SystemObjectBuilder(const std::string& name) {
     if (name == "Balance") return [](Engine::GameObject& root) { root.AddComponent<Velorin::Balance>(); };
+    if (name == "Player") return [](Engine::GameObject& root) { root.AddComponent<Velorin::Player>(); };
     if (name == "Effects") return BuildEffectsPool;
     if (name == "Messages") return BuildMessagesPool;
     if (name == "Popups") return BuildPopupsPool;

@@ -6,6 +6,7 @@ namespace Platform {
 
 class Database;
 class Auth;
+class Functions;
 class RemoteConfig;
 
 class CloudApp {
@@ -21,6 +22,7 @@ public:
     Options options;
     Database* database = nullptr;
     Auth* auth = nullptr;
+    Functions* functions = nullptr;
     RemoteConfig* remoteConfig = nullptr;
 };
 
