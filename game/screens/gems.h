@@ -50,7 +50,8 @@ public:
     void SetCount(int64_t count);
     int64_t Count() const { return count_; }
     // After delay seconds of real time, flies floor(count * countCoef) gems from from to the counter;
-    // onComplete runs when the last has arrived (at once when nothing flies).
+    // onComplete runs when the last has arrived (at once when no gem flies). A count of 0 or less plays
+    // nothing at all.
     void Give(int64_t count, float delay, std::function<void()> onComplete, Engine::RectTransform* from,
               float countCoef = 1);
     // Raising popups out now; never below 0.
