@@ -201,6 +201,8 @@ public:
     void MarkAsPushedLocal(bool pushed);
     void MarkAsPushedDaily(bool pushed);
     void AuthStateChanged();
+    // Deletes the player online ("deletePlayer"), then the account and the local file, and quits.
+    void DeletePlayer();
 
     void InjectDependencies() override;
     void OnEnabledInStage() override;

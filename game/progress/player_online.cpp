@@ -1,6 +1,7 @@
 // The online side: the account, the record under players/{Id} and the three ratings.
 #include <nlohmann/json.hpp>
 
+#include "engine/application.h"
 #include "engine/format.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
@@ -16,6 +17,7 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr const char* kPushPlayer = "pushPlayer";
+constexpr const char* kDeletePlayer = "deletePlayer";
 
 // The record as the cache writes it, so that every value has the file's encoding.
 Json RecordJson(const Data::PlayerData& data) { return Json::parse(Data::ToJson(data)); }
@@ -282,6 +284,34 @@ void Player::CallPushPlayer(const std::string& board, const std::optional<Rating
         return;
     }
     functions_->Call(kPushPlayer, Dump(request), Guarded(std::move(answered)));
+}
+
+void Player::DeletePlayer() {
+    const Data::BalanceData* tree = BalanceTree();
+    Json request = {{"pid", Id.value_or("")}, {"cloudFairIndex", tree ? tree->cloudFairIndex : 0}};
+    const bool signedIn = Id.has_value();
+    auto answered = [this](const Platform::Answer<std::string>& answer) {
+        const std::string name = std::string("[Cloud] '") + kDeletePlayer + "'";
+        if (answer.IsCanceled()) return Engine::Log::Info(name + " cancelled");
+        if (answer.IsFaulted()) return Engine::Log::Error(name + " faulted");
+        Engine::Log::Info(name + " completed");
+        if (!auth_) return;
+        auth_->DeleteUser(Guarded([this](const Platform::Answer<Platform::Unit>& deleted) {
+            if (!deleted.Succeeded()) {
+                Engine::Log::Error("[Player] The account could not be deleted: " + deleted.error);
+                return;
+            }
+            ClearCache();
+            Engine::Application::Quit();
+        }));
+    };
+    if (functions_) functions_->Call(kDeletePlayer, Dump(request), Guarded(std::move(answered)));
+    else Engine::Log::Error(std::string("[Cloud] '") + kDeletePlayer + "' faulted");
+    // Without an account there is nothing online to wait for.
+    if (!signedIn) {
+        ClearCache();
+        Engine::Application::Quit();
+    }
 }
 
 void Player::MarkAsPushed(bool Data::ResultData::*flag, bool pushed) {

@@ -1,8 +1,10 @@
 // The end of a run: the best result, the three ratings and the record online.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "engine/application.h"
 #include "engine/log.h"
 #include "game/progress/player.h"
 #include "player_fixture.h"
@@ -220,6 +222,44 @@ TEST_F(PlayerProgressTest, SettersFireTheirEvents) {
     player->Grant(4);
     EXPECT_EQ(data->grantCombo, 4);
     EXPECT_EQ(data->wasGranted, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class PlayerDeleteTest : public ::testing::Test {
+protected:
+    ~PlayerDeleteTest() override { Engine::Application::quitRequested = false; }
+    Testing::PlayerWorld w;
+};
+
+TEST_F(PlayerDeleteTest, OnlyAConfirmedDeletionTakesTheAccountAndTheFile) {
+    Velorin::Player* player = w.MakePlayer();
+    w.SignIn("uid-1");
+    w.functions.answers = {Platform::Answer<std::string>::Fault("no backend")};
+    player->DeletePlayer();
+    w.Settle();
+    EXPECT_TRUE(w.auth.CurrentUser()) << "a failed deletion keeps the account";
+    EXPECT_TRUE(std::filesystem::exists(w.ProfileFile()));
+    EXPECT_FALSE(Engine::Application::quitRequested);
+    ASSERT_EQ(w.functions.calls.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(w.functions.calls[0].dataJson),
+              (nlohmann::json{{"pid", "uid-1"}, {"cloudFairIndex", 3}}));
+
+    w.functions.answers = {Platform::Answer<std::string>::Ok("")};
+    player->DeletePlayer();
+    w.Settle();
+    EXPECT_FALSE(w.auth.CurrentUser());
+    EXPECT_FALSE(std::filesystem::exists(w.ProfileFile()));
+    EXPECT_TRUE(Engine::Application::quitRequested);
+}
+
+TEST_F(PlayerDeleteTest, WithoutAnAccountTheFileGoesAtOnce) {
+    Velorin::Player* player = w.MakePlayer();
+    player->DeletePlayer();
+    EXPECT_FALSE(std::filesystem::exists(w.ProfileFile()));
+    EXPECT_TRUE(Engine::Application::quitRequested);
 }
 
 }  // namespace
