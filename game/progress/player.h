@@ -221,6 +221,9 @@ private:
     // and nickname added.
     void CallPushPlayer(const std::string& board, const std::optional<RatingEntry>& entry,
                         RatingCompleted onCompleted, RatingFaulted onFaulted);
+    // A push whose success confirms the stored best on that board when pushRecord says the entry is it.
+    void PushConfirmed(const std::string& board, const std::optional<RatingEntry>& entry, RatingCompleted onCompleted,
+                       RatingFaulted onFaulted, bool Player::*pushRecord, bool Data::ResultData::*pushed);
     void SendUpdate(std::function<void()> onFinished = {});
     void MarkAsPushed(bool Data::ResultData::*flag, bool pushed);
     Balance* TheBalance() const;

@@ -204,29 +204,28 @@ void Player::PushAll() {
 }
 
 void Player::PushGlobal(std::optional<RatingEntry> entry, RatingCompleted onCompleted, RatingFaulted onFaulted) {
-    CallPushPlayer(
-        "global", entry,
-        [this, onCompleted](int32_t prev, int32_t run, int32_t next) {
-            if (onCompleted) onCompleted(prev, run, next);
-            if (pushRecordGlobal) MarkAsPushedGlobal(true);
-        },
-        [this, onFaulted] {
-            if (onFaulted) onFaulted();
-            if (pushRecordGlobal) MarkAsPushedGlobal(false);
-        });
+    PushConfirmed("global", entry, std::move(onCompleted), std::move(onFaulted), &Player::pushRecordGlobal,
+                  &Data::ResultData::pushedGlobal);
 }
 
 void Player::PushLocal(std::optional<RatingEntry> entry, RatingCompleted onCompleted, RatingFaulted onFaulted) {
     auto data = GetData();
+    PushConfirmed(data ? data->country.value_or("") : "", entry, std::move(onCompleted), std::move(onFaulted),
+                  &Player::pushRecordLocal, &Data::ResultData::pushedLocal);
+}
+
+void Player::PushConfirmed(const std::string& board, const std::optional<RatingEntry>& entry,
+                           RatingCompleted onCompleted, RatingFaulted onFaulted, bool Player::*pushRecord,
+                           bool Data::ResultData::*pushed) {
     CallPushPlayer(
-        data ? data->country.value_or("") : "", entry,
-        [this, onCompleted](int32_t prev, int32_t run, int32_t next) {
+        board, entry,
+        [this, onCompleted, pushRecord, pushed](int32_t prev, int32_t run, int32_t next) {
             if (onCompleted) onCompleted(prev, run, next);
-            if (pushRecordLocal) MarkAsPushedLocal(true);
+            if (this->*pushRecord) MarkAsPushed(pushed, true);
         },
-        [this, onFaulted] {
+        [this, onFaulted, pushRecord, pushed] {
             if (onFaulted) onFaulted();
-            if (pushRecordLocal) MarkAsPushedLocal(false);
+            if (this->*pushRecord) MarkAsPushed(pushed, false);
         });
 }
 
