@@ -128,6 +128,8 @@ public:
 
     // --- lives (on the device's local clock) ---
     int32_t GetLifesCount() const;
+    // Lives when full (the balance's lifes.max; 0 without a balance).
+    int32_t GetLifesMax() const;
     // Seconds until the next life is back; 0 when full.
     double GetCooldownTimeSpan() const;
     // The current refill's progress, 0..1.

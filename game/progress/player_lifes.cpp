@@ -33,6 +33,8 @@ int64_t PendingRefills(double remainingSeconds, double refillSeconds) {
 
 Player::LocalMicros Player::GetCurrentServerTime() const { return deviceClock->LocalNowMicros(); }
 
+int32_t Player::GetLifesMax() const { return LifesTuning(BalanceTree()).max; }
+
 int32_t Player::GetLifesCount() const {
     Tuning t = LifesTuning(BalanceTree());
     LocalMicros now = GetCurrentServerTime();

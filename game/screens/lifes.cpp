@@ -6,8 +6,6 @@
 #include "engine/game_object.h"
 #include "engine/ui/label.h"
 #include "framework/button.h"
-#include "game/data/balance_data.h"
-#include "game/progress/balance.h"
 #include "game/progress/player.h"
 
 namespace Velorin {
@@ -36,9 +34,7 @@ void Lifes::Update() {
         if (icon && !shownCooldown_.empty()) icon->Jellify(1);
         shownCooldown_ = cooldown;
     }
-    Balance* b = p->balance.Get();
-    auto tree = b ? b->GetData() : nullptr;
-    int32_t max = tree && tree->lifes ? tree->lifes->max : 0;
+    int32_t max = p->GetLifesMax();
     if (maxSign) maxSign->SetActive(count == max);
     if (cooldownTimer) cooldownTimer->SetActive(count < max);
 }
