@@ -101,6 +101,7 @@ void Player::OnEnabledInStage() {
     if (Platform::Localization* localization = Platform::Localization::Current())
         SetLanguage(localization->CurrentLanguageCode());
     if (GetData()) SetAvatar(GetData()->avatar.value_or(""));
+    CalcRetention();
 }
 
 Balance* Player::TheBalance() const {

@@ -68,6 +68,8 @@ public:
     };
 
     static constexpr const char* EmptyNickname = "Unknown";
+    // The analytics generation: the database folder of the statistics and the suffix of their profile fields.
+    static constexpr const char* kAnalytics = "58";
     static constexpr const char* kMissionKey = "m1";
     static constexpr int32_t kAvatarCount = 20;
     // Far more than the country list needs; a larger asset is refused unread.
@@ -205,6 +207,15 @@ public:
     void AuthStateChanged();
     // Deletes the player online ("deletePlayer"), then the account and the local file, and quits.
     void DeletePlayer();
+
+    // --- statistics (nothing in development mode) ---
+    // Counts this launch of a player who was new when the generation began (and saves the profile).
+    void CalcRetention();
+    void AddSelfRetention();
+    // The measured frame rate into its bucket of ten.
+    void CalcFpsSpread(float fps);
+    void MemFps(int32_t fps);
+    bool CalcAnalytics() const;
 
     void InjectDependencies() override;
     void OnEnabledInStage() override;

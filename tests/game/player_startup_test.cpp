@@ -195,3 +195,39 @@ TEST(PlayerStartupTest, AnUnusableCountryListIsAnErrorLineAndAnEmptyList) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlayerStatisticsTest, OnlyPlayersNewToTheGenerationCountTheirLaunches) {
+    struct Case {
+        const char* name;
+        const char* profile;  // none: a new player
+        int mode;
+        const char* sessions;
+    } cases[] = {
+        {"new player", nullptr, 1, R"({"1":1})"},
+        {"score before the generation", R"({"playerData":{"n":"Ion111","a":"16","ts":5}})", 2, "null"},
+        {"counting already", R"({"calcRetention58":1,"sessionNumber58":2,"playerData":{"n":"Ion111","a":"16"}})", 1,
+         R"({"3":1})"},
+    };
+    for (const Case& c : cases) {
+        PlayerWorld w;
+        if (c.profile) w.WriteProfile(c.profile);
+        Velorin::Player* player = w.MakePlayer();
+        player->OnEnabledInStage();
+        w.Settle();
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(player->GetCache()->Get()->calcRetention58, c.mode);
+        EXPECT_EQ(w.database.Dump("analytics/58/sessions"), c.sessions);
+    }
+}
+
+TEST(PlayerStatisticsTest, FrameRatesAreCountedInBucketsOfTen) {
+    PlayerWorld w;
+    Velorin::Player* player = w.MakePlayer();
+    for (float fps : {59.9f, 60.0f, 60.5f, 31.0f}) player->CalcFpsSpread(fps);
+    w.Settle();
+    EXPECT_EQ(w.database.Dump("analytics/58/fps"), R"({"30":1,"50":1,"60":2})");
+}
+
+}  // namespace
