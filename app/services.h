@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/cloud/cloud_app.h"
+#include "platform/device.h"
 
 namespace Engine {
 class World;
@@ -11,7 +12,10 @@ namespace Platform {
 class EmbeddedDatabase;
 class EmbeddedAuth;
 class EmbeddedRemoteConfig;
+class Functions;
 class Localization;
+class DeviceClock;
+class WebRequest;
 }  // namespace Platform
 
 namespace App {
@@ -29,8 +33,12 @@ private:
     std::unique_ptr<Platform::EmbeddedDatabase> database_;
     std::unique_ptr<Platform::EmbeddedAuth> auth_;
     std::unique_ptr<Platform::EmbeddedRemoteConfig> remoteConfig_;
+    std::unique_ptr<Platform::Functions> functions_;
     std::unique_ptr<Platform::Localization> localization_;
+    std::unique_ptr<Platform::DeviceClock> clock_;
+    std::unique_ptr<Platform::WebRequest> webRequest_;
     Platform::CloudApp cloud_;
+    Platform::Device device_;
     bool localizationLoaded_ = false;
 };
 

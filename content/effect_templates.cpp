@@ -27,6 +27,8 @@ const Burst kBursts[] = {
      0},
     {"PickUp", 6, 24, {0.8f, 2}, {0.25f, 0.5f}, {0.08f, 0.18f}, Color(0.55f, 1, 0.85f), Color(0.3f, 0.8f, 1), 0},
     {"Sparks", 6, 16, {2, 5}, {0.2f, 0.45f}, {0.04f, 0.1f}, Color(1, 1, 0.8f), Color(1, 0.7f, 0.3f), 3},
+    // The flash of the gem counter when a flight of gems has arrived: gem-coloured glints.
+    {"GemHighlight", 2, 28, {0.6f, 1.6f}, {0.3f, 0.6f}, {0.06f, 0.16f}, Color(0.6f, 1, 1), Color(0.85f, 0.45f, 1), 0},
 };
 
 std::string PathOf(const char* name) { return std::string("Prefabs/Effects/") + name; }

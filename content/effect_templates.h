@@ -1,5 +1,5 @@
 #pragma once
-// The families of the "Effects" pool: world effects got by name ("Explosion", "PickUp", "Sparks").
+// The families of the "Effects" pool: world effects got by name ("Explosion", "PickUp", "Sparks", "GemHighlight").
 namespace Engine {
 class GameObject;
 class World;

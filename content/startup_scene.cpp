@@ -15,6 +15,7 @@
 #include "game/app.h"
 #include "game/progress/balance.h"
 #include "game/progress/crypto.h"
+#include "game/progress/player.h"
 
 namespace Content {
 namespace {
@@ -31,10 +32,11 @@ struct SceneObject {
 };
 
 void BuildBalance(Engine::GameObject& go) { go.AddComponent<Velorin::Balance>(); }
+void BuildPlayer(Engine::GameObject& go) { go.AddComponent<Velorin::Player>(); }
 void BuildSprites(Engine::GameObject& go) { BuildSpriteSet(go, go.name()); }
 
 const SceneObject kSystemObjects[] = {
-    {"Balance", "", BuildBalance},       {"Player", "", nullptr},          {"Purchaser", "", nullptr},
+    {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", nullptr},
     {"FacebookData", "", nullptr},       {"Popups", "", BuildPopupsPool},  {"Effects", "", BuildEffectsPool},
     {"Messages", "", BuildMessagesPool}, {"Avatars", "", BuildSprites},    {"Flags", "", BuildSprites},
     {"Icons", "", BuildSprites},         {"Languages", "", BuildSprites},  {"Offers", "", BuildSprites},

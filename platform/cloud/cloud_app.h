@@ -10,6 +10,7 @@ namespace Platform {
 
 class Database;
 class Auth;
+class Functions;
 class RemoteConfig;
 
 class CloudApp {
@@ -24,6 +25,7 @@ public:
     Options options;
     Database* database = nullptr;
     Auth* auth = nullptr;
+    Functions* functions = nullptr;
     RemoteConfig* remoteConfig = nullptr;
 };
 

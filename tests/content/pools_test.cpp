@@ -39,7 +39,7 @@ struct PoolsTest : ::testing::Test {
 TEST_F(PoolsTest, EffectsAreGotByNameAndComeBackByThemselves) {
     Framework::Pool* effects = Make("Effects");
     ASSERT_NE(effects, nullptr);
-    for (const char* family : {"Explosion", "PickUp", "Sparks"}) {
+    for (const char* family : {"Explosion", "PickUp", "Sparks", "GemHighlight"}) {
         auto* fx = effects->Get<Framework::Effect>(family);
         ASSERT_NE(fx, nullptr) << family;
         EXPECT_EQ(fx->ParticleSystems().size(), 1u) << family;

@@ -19,7 +19,8 @@ std::map<std::string, std::pair<uintmax_t, std::filesystem::file_time_type>> Lis
 TEST(DataFolderTest, ASecondCopyOnTheSameFolderStopsAndWritesNothing) {
     auto data = Testing::TempDir("folder_lock");
     Testing::BackgroundProgram first(VELORIN_BINARY, {"--headless", "--autotap", "--data-dir", data.string()});
-    ASSERT_TRUE(first.WaitForOutput("[Director] Scenes transition completed", 60)) << first.Stop().output;
+    // The curtain closes once the game is up and has written what start-up writes.
+    ASSERT_TRUE(first.WaitForOutput("[Curtain] Closed", 60)) << first.Stop().output;
     auto before = Listing(data);
 
     auto second = Testing::RunProgram(VELORIN_BINARY, {"--headless", "--frames", "30", "--data-dir", data.string()});
