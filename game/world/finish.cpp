@@ -1,0 +1,6 @@
+#include "game/world/finish.h"
+
+namespace Velorin {
+void Finish::OnEnable() {}
+void Finish::OnDisable() {}
+}  // namespace Velorin
