@@ -77,6 +77,13 @@ protected:
     void Awake() override;
 
 private:
+    struct Clearance {
+        float inside = 0;                   // >= 0: wholly inside the bunch circle
+        float apart = Engine::kInfinity;    // > 0: clear of every disc and other bunch
+    };
+    Clearance ClearanceAt(Engine::Vector3 position, const PlasmaBunch& plasmaBunch,
+                          const std::vector<Engine::Handle<PlasmaBunch>>& plasmaBunches) const;
+
     Area* area_ = nullptr;
     Space* space_ = nullptr;
     std::vector<Entity*> entities_;
