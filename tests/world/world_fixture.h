@@ -80,6 +80,7 @@ B* MakeBelt(Engine::World& world, Engine::Transform& parent, int count, float ra
         MakeParticle<P>(world, std::to_string(i + 1), at, &go->transform());
     }
     B* belt = go->AddComponent<B>();
+    belt->count = count;
     belt->radius = radius;
     if (activate) go->SetActive(true);
     return belt;
