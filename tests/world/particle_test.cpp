@@ -59,6 +59,27 @@ TEST_F(ParticleTest, HidesOnTouchingTheLayersItReactsTo) {
     }
 }
 
+// Counts the plasma a rocket collider touches.
+struct PlasmaCounter : Engine::Component {
+    int* touched = nullptr;
+    void OnTriggerEnter(Engine::Collider& other) override {
+        if (other.layer() == PhysicsLayer::Plasma) ++*touched;
+    }
+};
+
+TEST_F(ParticleTest, APlasmaParticleIsTakenOnceWhenTwoRocketCollidersReachItInOneStep) {
+    int touched = 0;
+    for (const char* name : {"Skin", "Collector"})
+        Circle(world, name, {0, 0}, 1, PhysicsLayer::Rocket)->AddComponent<PlasmaCounter>()->touched = &touched;
+    auto* plasma = MakeParticle<PlasmaParticle>(world, "Plasma", {8, 0}, nullptr);
+    Frames();
+    plasma->transform().SetLocalPosition({0.2f, 0, 0});
+    Frames();
+    EXPECT_FALSE(plasma->gameObject().activeSelf());
+    EXPECT_EQ(touched, 1);
+    EXPECT_EQ(physics.contactCount(), 0);
+}
+
 TEST_F(ParticleTest, AnUnknownLayerNameIsReportedAndHidesOnNothing) {
     Engine::LogCapture log;
     Engine::GameObject* go = world.CreateObject("Odd", nullptr, false);
