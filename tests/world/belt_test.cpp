@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/log.h"
 #include "game/world/clockwise_vector2_comparer.h"
 #include "tests/world/world_fixture.h"
 
@@ -153,6 +154,34 @@ TEST_F(BeltTest, CountPercentsRegeneratesTruncatedCountOfNumberedParticlesOnTheR
     belt->SetRadius(4);
     EXPECT_NEAR(belt->particles[5]->transform().localPosition().xy().Magnitude(), 4, 1e-5f);
     EXPECT_FLOAT_EQ(belt->orbitalRadialVelocity, body->GetOrbitalRadialVelocityAt({4, 0, 0}, false));
+}
+
+TEST_F(BeltTest, LayoutOperationsSpreadResizeAndRevolumeTheParticles) {
+    PlasmaBelt* belt = Belt();
+    belt->radiusDispersion = 0.1f;
+    belt->RadiusDispersionValueChanged();
+    bool spread = false;
+    for (Particle* p : belt->particles) {
+        float d = p->transform().localPosition().xy().Magnitude();
+        EXPECT_GE(d, 3 * 0.9f - 1e-5f);
+        EXPECT_LE(d, 3 * 1.1f + 1e-5f);
+        spread = spread || std::fabs(d - 3) > 1e-3f;
+    }
+    EXPECT_TRUE(spread);
+    belt->size = {0.5f, 0.5f};
+    belt->SizeValueChanged();
+    belt->unitVolume = 4;
+    belt->UnitVolumeChanged();
+    for (Particle* p : belt->particles) {
+        EXPECT_EQ(p->GetSize(), 0.5f);
+        EXPECT_FLOAT_EQ(p->GetVolume(), 2);
+    }
+
+    Engine::LogCapture log;
+    belt->particlePrefab = nullptr;
+    belt->CountValueChanged();
+    EXPECT_TRUE(log.Contains("[ParticleBelt \"Belt\"] No particle template"));
+    EXPECT_TRUE(belt->particles.empty());
 }
 
 TEST_F(BeltTest, RegeneratedAnglesRunCounterClockwiseFromTheTop) {

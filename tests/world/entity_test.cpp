@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/log.h"
+
 #include "tests/world/world_fixture.h"
 
 using namespace Velorin;
@@ -135,6 +137,16 @@ TEST_F(EntityTest, WithoutABodyTheViewIsLeftAlone) {
     EXPECT_EQ(e->BodyCollider(), nullptr);
     EXPECT_EQ(e->BodySpriteRenderer(), nullptr);
     EXPECT_FLOAT_EQ(world.Find("Field/Body")->GetComponent<Engine::CircleCollider>()->radius(), 0.5f);
+}
+
+TEST_F(EntityTest, ABodyWithoutItsDiscAndRingSaysSoAndGoesOn) {
+    Engine::LogCapture log;
+    Engine::GameObject* go = world.CreateObject("Bare");
+    Entity* e = go->AddComponent<Entity>();
+    EXPECT_TRUE(log.Contains("[Entity \"Bare\"] A body needs two circle colliders and two sprite renderers below it"));
+    e->SetBodyRadius(3);
+    e->Restart();
+    EXPECT_EQ(e->BodyCollider(), nullptr);
 }
 
 TEST_F(EntityTest, ARadiusChangeResizesTheDiscAndRecomputesTheBeltSpeeds) {

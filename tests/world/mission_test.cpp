@@ -221,6 +221,13 @@ TEST_F(MissionTest, TogglesFlipAndTwiceRestore) {
     EXPECT_FALSE(rain->gameObject().activeSelf());
     mission->DisableMeteorRains();
     EXPECT_TRUE(rain->gameObject().activeSelf());
+
+    Engine::GameObject* stars = world.CreateObject("Stars", &space->transform());
+    space->stars.push_back(stars);
+    mission->DisableStars();
+    EXPECT_FALSE(stars->activeSelf());
+    mission->DisableStars();
+    EXPECT_TRUE(stars->activeSelf());
 }
 
 }  // namespace
