@@ -5,7 +5,9 @@
 
 namespace Velorin {
 
-void Area::Awake() { capsuleCollider2D = GetComponent<Engine::CapsuleCollider>(); }
+void Area::Awake() {
+    capsuleCollider2D = GetComponent<Engine::CapsuleCollider>();
+}
 
 // Every collider of the rocket counts (its skin and its collector): it is inside while any of them is.
 void Area::OnTriggerEnter(Engine::Collider& other) {

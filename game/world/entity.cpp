@@ -130,11 +130,21 @@ void Entity::UpdateView() {
     if (proximitySpriteRenderer) proximitySpriteRenderer->size = {2 * proximityRadius, 2 * proximityRadius};
 }
 
-void Entity::Reset() { UpdateView(); }
+void Entity::Reset() {
+    UpdateView();
+}
 
-void Entity::RecalcDensityLinear() { density = RoundHalfEven(maxGravity / bodyRadius, 1); }
-void Entity::RecalcDensityQuad() { density = RoundHalfEven(maxGravity / (bodyRadius * bodyRadius), 1); }
-void Entity::RecalcMaxGravityLinear() { maxGravity = RoundHalfEven(bodyRadius * density, 1); }
-void Entity::RecalcMaxGravityQuad() { maxGravity = RoundHalfEven(bodyRadius * bodyRadius * density, 0); }
+void Entity::RecalcDensityLinear() {
+    density = RoundHalfEven(maxGravity / bodyRadius, 1);
+}
+void Entity::RecalcDensityQuad() {
+    density = RoundHalfEven(maxGravity / (bodyRadius * bodyRadius), 1);
+}
+void Entity::RecalcMaxGravityLinear() {
+    maxGravity = RoundHalfEven(bodyRadius * density, 1);
+}
+void Entity::RecalcMaxGravityQuad() {
+    maxGravity = RoundHalfEven(bodyRadius * bodyRadius * density, 0);
+}
 
 }  // namespace Velorin

@@ -16,7 +16,11 @@ void Show(Engine::SpriteRenderer* glow, Engine::ParticleSystem* ps, Engine::Colo
 
 }  // namespace
 
-void Finish::OnEnable() { Show(glowSr, ps, openColor, true); }
-void Finish::OnDisable() { Show(glowSr, ps, closedColor, false); }
+void Finish::OnEnable() {
+    Show(glowSr, ps, openColor, true);
+}
+void Finish::OnDisable() {
+    Show(glowSr, ps, closedColor, false);
+}
 
 }  // namespace Velorin

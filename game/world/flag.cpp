@@ -35,7 +35,8 @@ void Flag::Init(std::string_view country, std::string_view nickname) {
     std::shared_ptr<Engine::Sprite> sprite;
     if (const Framework::Sprites* set = flags.Get()) sprite = set->Get(country);
     if (!sprite)
-        Engine::Log::Error("[Flag] No flag \"" + std::string(country) + "\"" + (flags ? "" : ": no \"Flags\" sprites"));
+        Engine::Log::Error("[Flag] No flag \"" + std::string(country) + "\"" +
+                           (flags ? "" : ": no \"Flags\" sprites"));
     if (regionSpriteRenderer) regionSpriteRenderer->sprite = sprite;
     if (nicknameLabel)
         nicknameLabel->SetText("#" + std::to_string(place) + " <sprite=\"FlagSymbol\" index=0> " +

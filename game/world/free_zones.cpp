@@ -39,8 +39,12 @@ Engine::Vector3 FreeZones::RandomPoint(bool onEdge) {
     return Engine::Vector3(center + u * zone.radius(), at.z);
 }
 
-Engine::Vector3 FreeZones::GetRandomPoint() { return RandomPoint(false); }
-Engine::Vector3 FreeZones::GetRandomPointOnCircle() { return RandomPoint(true); }
+Engine::Vector3 FreeZones::GetRandomPoint() {
+    return RandomPoint(false);
+}
+Engine::Vector3 FreeZones::GetRandomPointOnCircle() {
+    return RandomPoint(true);
+}
 
 Engine::Vector2 FreeZones::GetFirstPoint() {
     Engine::CircleCollider* zone = Zone(0);

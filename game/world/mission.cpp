@@ -19,7 +19,9 @@
 namespace Velorin {
 namespace {
 
-float PlaneDistance(Engine::Vector3 a, Engine::Vector3 b) { return Engine::Vector2::Distance(a.xy(), b.xy()); }
+float PlaneDistance(Engine::Vector3 a, Engine::Vector3 b) {
+    return Engine::Vector2::Distance(a.xy(), b.xy());
+}
 
 float BunchRadius(const PlasmaBunch& bunch) {
     const Engine::CircleCollider* circle = bunch.CircleCollider();
@@ -31,7 +33,9 @@ void FlipActive(const std::vector<T*>& components) {
     for (T* c : components) c->gameObject().SetActive(!c->gameObject().activeSelf());
 }
 
-Engine::Component* AsComponent(MissionRain* rain) { return dynamic_cast<Engine::Component*>(rain); }
+Engine::Component* AsComponent(MissionRain* rain) {
+    return dynamic_cast<Engine::Component*>(rain);
+}
 
 }  // namespace
 
@@ -58,9 +62,15 @@ Engine::Vector3 PositionOf(const Engine::Handle<Engine::GameObject>& go, const c
 }
 }  // namespace
 
-Engine::Vector3 Mission::GetToPosition() const { return PositionOf(to, "target point"); }
-Engine::Vector3 Mission::GetTutorialStartPosition() const { return PositionOf(tutorialStartGo, "tutorial start"); }
-Engine::Vector3 Mission::GetTutorialToPosition() const { return PositionOf(tutorialToGo, "tutorial target"); }
+Engine::Vector3 Mission::GetToPosition() const {
+    return PositionOf(to, "target point");
+}
+Engine::Vector3 Mission::GetTutorialStartPosition() const {
+    return PositionOf(tutorialStartGo, "tutorial start");
+}
+Engine::Vector3 Mission::GetTutorialToPosition() const {
+    return PositionOf(tutorialToGo, "tutorial target");
+}
 
 int32_t Mission::GetMaxScore() {
     int32_t sum = 0;
@@ -72,8 +82,10 @@ int32_t Mission::GetMaxScore() {
 
 void Mission::LoadShuffle(int32_t forceShuffle, TutorialSteps step) {
     shuffleGen = forceShuffle;
-    if (navMesh) navMesh->LoadShuffle(forceShuffle, step);
-    else Engine::Log::Error("[Mission] No layout loader for layout " + std::to_string(forceShuffle));
+    if (navMesh)
+        navMesh->LoadShuffle(forceShuffle, step);
+    else
+        Engine::Log::Error("[Mission] No layout loader for layout " + std::to_string(forceShuffle));
 }
 
 void Mission::RememberInitState() {
@@ -84,7 +96,8 @@ void Mission::Restart() {
     for (Entity* e : entities_)
         if (e->gameObject().activeInHierarchy()) e->Restart();
     for (MissionRain* rain : meteorRains_)
-        if (Engine::Component* c = AsComponent(rain); c && c->gameObject().activeInHierarchy()) rain->Restart();
+        if (Engine::Component* c = AsComponent(rain); c && c->gameObject().activeInHierarchy())
+            rain->Restart();
 }
 
 // How far the bunch is inside the circle (>= 0 fits) and how far it stays clear of the nearest disc or
@@ -94,15 +107,18 @@ Mission::Clearance Mission::ClearanceAt(Engine::Vector3 position, const PlasmaBu
     Clearance c;
     const Engine::CircleCollider* areaCircle = bunchesAreaCollider.Get();
     float r = BunchRadius(plasmaBunch);
-    c.inside = areaCircle ? (areaCircle->radius() - r) - PlaneDistance(areaCircle->transform().position(), position)
-                          : -Engine::kInfinity;
+    c.inside = areaCircle
+                   ? (areaCircle->radius() - r) - PlaneDistance(areaCircle->transform().position(), position)
+                   : -Engine::kInfinity;
     // Discs only, active or not: a bunch may lie over a proximity ring.
     for (const Entity* e : entities_)
-        c.apart = std::min(c.apart, PlaneDistance(e->transform().position(), position) - (r + e->BodyRadius()));
+        c.apart =
+            std::min(c.apart, PlaneDistance(e->transform().position(), position) - (r + e->BodyRadius()));
     for (const Engine::Handle<PlasmaBunch>& handle : plasmaBunches) {
         const PlasmaBunch* b = handle.Get();
         if (!b || b == &plasmaBunch) continue;
-        c.apart = std::min(c.apart, PlaneDistance(b->transform().position(), position) - (r + BunchRadius(*b)));
+        c.apart =
+            std::min(c.apart, PlaneDistance(b->transform().position(), position) - (r + BunchRadius(*b)));
     }
     return c;
 }
@@ -135,31 +151,41 @@ Engine::Vector3 Mission::GetBunchNewPosition(const PlasmaBunch& plasmaBunch,
         }
     }
     // A crowded map: rather than nowhere, where it overlaps least.
-    Engine::Log::Error("[Mission] No room for a new plasma bunch after " + std::to_string(kMaxBunchPositionDraws) +
-                       " draws; it goes where it overlaps least");
+    Engine::Log::Error("[Mission] No room for a new plasma bunch after " +
+                       std::to_string(kMaxBunchPositionDraws) + " draws; it goes where it overlaps least");
     return best;
 }
 
-void Mission::DisableAsteroids() { FlipActive(gameObject().GetComponentsInChildren<AsteroidParticle>(true)); }
-void Mission::DisablePlasma() { FlipActive(gameObject().GetComponentsInChildren<PlasmaParticle>(true)); }
+void Mission::DisableAsteroids() {
+    FlipActive(gameObject().GetComponentsInChildren<AsteroidParticle>(true));
+}
+void Mission::DisablePlasma() {
+    FlipActive(gameObject().GetComponentsInChildren<PlasmaParticle>(true));
+}
 
 void Mission::DisableRotations() {
-    for (ParticleBelt* belt : gameObject().GetComponentsInChildren<ParticleBelt>(true)) belt->SetRotate(!belt->Rotate());
+    for (ParticleBelt* belt : gameObject().GetComponentsInChildren<ParticleBelt>(true))
+        belt->SetRotate(!belt->Rotate());
 }
 
 void Mission::DisableMeteorRains() {
     for (MissionRain* rain : meteorRains_)
-        if (Engine::Component* c = AsComponent(rain)) c->gameObject().SetActive(!c->gameObject().activeSelf());
+        if (Engine::Component* c = AsComponent(rain))
+            c->gameObject().SetActive(!c->gameObject().activeSelf());
 }
 
 void Mission::DisableStars() {
-    if (space_) space_->ToggleStars();
-    else Engine::Log::Error("[Mission] No space background");
+    if (space_)
+        space_->ToggleStars();
+    else
+        Engine::Log::Error("[Mission] No space background");
 }
 
 void Mission::DisableNebulas() {
-    if (space_) space_->ToggleNebulas();
-    else Engine::Log::Error("[Mission] No space background");
+    if (space_)
+        space_->ToggleNebulas();
+    else
+        Engine::Log::Error("[Mission] No space background");
 }
 
 }  // namespace Velorin

@@ -10,8 +10,10 @@ void Particle::Awake() {
     spriteRenderer = GetComponent<Engine::SpriteRenderer>();
     circleCollider = GetComponent<Engine::CircleCollider>();
     if (!Engine::LayerFromName(layerName))
-        Engine::Log::Error("[Particle \"" + gameObject().name() + "\"] No physics layer \"" + layerName + "\"");
-    if (const char* own = OwnLayerName(); own && circleCollider) circleCollider->SetLayer(*Engine::LayerFromName(own));
+        Engine::Log::Error("[Particle \"" + gameObject().name() + "\"] No physics layer \"" + layerName +
+                           "\"");
+    if (const char* own = OwnLayerName(); own && circleCollider)
+        circleCollider->SetLayer(*Engine::LayerFromName(own));
 }
 
 void Particle::SetSize(float value) {
@@ -24,12 +26,14 @@ void Particle::OnTriggerEnter(Engine::Collider& other) {
     if (HidesOn(other.layer())) gameObject().SetActive(false);
 }
 
-bool Particle::HidesOn(Engine::PhysicsLayer layer) const { return Engine::LayerName(layer) == layerName; }
+bool Particle::HidesOn(Engine::PhysicsLayer layer) const {
+    return Engine::LayerName(layer) == layerName;
+}
 
 bool AsteroidParticle::HidesOn(Engine::PhysicsLayer layer) const {
     using L = Engine::PhysicsLayer;
-    return Particle::HidesOn(layer) || layer == L::Shield || layer == L::MineExplosion || layer == L::Bullet ||
-           layer == L::UfoBullet;
+    return Particle::HidesOn(layer) || layer == L::Shield || layer == L::MineExplosion ||
+           layer == L::Bullet || layer == L::UfoBullet;
 }
 
 }  // namespace Velorin

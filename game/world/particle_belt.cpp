@@ -21,7 +21,8 @@ constexpr float kAngleJitter = 0.09424778f;
 
 void ParticleBelt::Awake() {
     transform().SetLocalPosition({});
-    if (Engine::Transform* parent = transform().parent()) entity = parent->gameObject().GetComponent<Entity>();
+    if (Engine::Transform* parent = transform().parent())
+        entity = parent->gameObject().GetComponent<Entity>();
     CollectParticles();
     angles.clear();
     for (Particle* p : particles) angles.push_back(p->transform().localPosition().xy().Normalized());
@@ -91,7 +92,9 @@ void ParticleBelt::UpdateView() {
     Restart();
 }
 
-void ParticleBelt::Reset() { UpdateView(); }
+void ParticleBelt::Reset() {
+    UpdateView();
+}
 
 void ParticleBelt::SetClockwise(bool on) {
     clockwise = on;

@@ -16,8 +16,8 @@ constexpr float kCollectableFrom = 0.7f;
 constexpr double kReturnDelay = 5;
 
 Engine::Vector3 NoiseOffset(Engine::Vector2 noiseX, Engine::Vector2 noiseY, float amplitude) {
-    return {Engine::PerlinNoise(noiseX.x, noiseX.y) * amplitude, Engine::PerlinNoise(noiseY.x, noiseY.y) * amplitude,
-            0};
+    return {Engine::PerlinNoise(noiseX.x, noiseX.y) * amplitude,
+            Engine::PerlinNoise(noiseY.x, noiseY.y) * amplitude, 0};
 }
 
 template <class F>
@@ -33,7 +33,8 @@ void PlasmaBunch::Awake() {
     // Its circle only tells where there is room for it; it takes part in no contact.
     if (circleCollide2D) circleCollide2D->SetEnabled(false);
     spriteRenderer = GetComponent<Engine::SpriteRenderer>();
-    ForEachChildParticle(transform(), [&](Particle& p) { initPositions[&p] = p.transform().localPosition(); });
+    ForEachChildParticle(transform(),
+                         [&](Particle& p) { initPositions[&p] = p.transform().localPosition(); });
     if (spriteRenderer) spriteRenderer->size = {2 * radius, 2 * radius};
     ReinitializeParticles();
 }
@@ -55,7 +56,8 @@ void PlasmaBunch::ReinitializeParticles() {
     });
 }
 
-void PlasmaBunch::Init(float startDelay, float life, std::function<bool()> predicate, Engine::Camera* camera) {
+void PlasmaBunch::Init(float startDelay, float life, std::function<bool()> predicate,
+                       Engine::Camera* camera) {
     delay = startDelay;
     lifeTime = life;
     noReaperEffect = std::move(predicate);
@@ -90,7 +92,8 @@ void PlasmaBunch::Update() {
         life.noiseY += {0, speed * dt};
         life.posCoef = Engine::Mathf::SmoothDamp(life.posCoef, 1, life.posVelocity, posSmoothTime, dt);
         // One collected while others still move out keeps the bunch until they are home.
-        if (particle->gameObject().activeSelf() || !Engine::Mathf::Approximately(life.posCoef, 1)) remaining = true;
+        if (particle->gameObject().activeSelf() || !Engine::Mathf::Approximately(life.posCoef, 1))
+            remaining = true;
         if (life.posCoef > kCollectableFrom && life.collider) life.collider->SetEnabled(true);
     }
     if (!remaining && !plannedToReturn) {

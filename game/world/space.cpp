@@ -13,7 +13,8 @@ void Space::ToggleStars() {
 }
 
 void Space::ToggleNebulas() {
-    for (Engine::SpriteRenderer* layer : layers) layer->gameObject().SetActive(!layer->gameObject().activeSelf());
+    for (Engine::SpriteRenderer* layer : layers)
+        layer->gameObject().SetActive(!layer->gameObject().activeSelf());
 }
 
 bool Space::SetLayer(int layerIndex, Engine::Color tint, int nebulaIndex) {
@@ -24,7 +25,8 @@ bool Space::SetLayer(int layerIndex, Engine::Color tint, int nebulaIndex) {
     }
     if (nebulaIndex < 0 || nebulaIndex >= static_cast<int>(nebulas.size())) {
         Engine::Log::Error("[Space] No nebula " + std::to_string(nebulaIndex) + " for background layer " +
-                           std::to_string(layerIndex) + " (there are " + std::to_string(nebulas.size()) + ")");
+                           std::to_string(layerIndex) + " (there are " + std::to_string(nebulas.size()) +
+                           ")");
         return false;
     }
     layers[layerIndex]->color = tint;

@@ -50,8 +50,8 @@ TEST_F(BeltTest, TurnsByTheOrbitTimesTheCoefficientEachFrame) {
         bool clockwise;
         float coef;
     };
-    for (Case c : {Case{"counter-clockwise", false, 1}, Case{"clockwise", true, 1}, Case{"half speed", false, 0.5f},
-                   Case{"coefficient 0", false, 0}}) {
+    for (Case c : {Case{"counter-clockwise", false, 1}, Case{"clockwise", true, 1},
+                   Case{"half speed", false, 0.5f}, Case{"coefficient 0", false, 0}}) {
         SCOPED_TRACE(c.name);
         PlasmaBelt* belt = Belt(c.clockwise, c.coef);
         float omega = body->GetOrbitalRadialVelocityAt({3, 0, 0}, c.clockwise);
@@ -207,8 +207,8 @@ TEST(ClockwiseVector2ComparerTest, RightHalfTopDownThenLeftHalfBottomUp) {
         int want;
     };
     for (Case c : {Case{{0, 1}, {-0.1f, 1}, -1}, Case{{-1, 0}, {1, 0}, 1}, Case{{1, 0.5f}, {1, -0.5f}, -1},
-                   Case{{0.5f, -1}, {0.6f, 1}, 1}, Case{{-1, -0.5f}, {-1, 0.5f}, -1}, Case{{-0.3f, 1}, {-1, 0}, 1},
-                   Case{{0, -1}, {0, -1}, 0}}) {
+                   Case{{0.5f, -1}, {0.6f, 1}, 1}, Case{{-1, -0.5f}, {-1, 0.5f}, -1},
+                   Case{{-0.3f, 1}, {-1, 0}, 1}, Case{{0, -1}, {0, -1}, 0}}) {
         SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y << " vs " << c.q.x << "," << c.q.y);
         EXPECT_EQ(ClockwiseVector2Comparer::Compare(c.p, c.q), c.want);
     }

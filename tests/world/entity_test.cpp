@@ -79,7 +79,8 @@ TEST_F(EntityTest, RecalculationsRoundHalfToEven) {
     };
     for (Case c : {
              Case{"quad 1.5 x 0.52 -> 1.17 -> 1", &Entity::RecalcMaxGravityQuad, 1.5f, 10, 0.52f, 1, 0.52f},
-             Case{"linear 1.5 x 0.52 -> 0.78 -> 0.8", &Entity::RecalcMaxGravityLinear, 1.5f, 10, 0.52f, 0.8f, 0.52f},
+             Case{"linear 1.5 x 0.52 -> 0.78 -> 0.8", &Entity::RecalcMaxGravityLinear, 1.5f, 10, 0.52f, 0.8f,
+                  0.52f},
              Case{"quad 2.5 -> 2", &Entity::RecalcMaxGravityQuad, 1, 10, 2.5f, 2, 2.5f},
              Case{"quad 3.5 -> 4", &Entity::RecalcMaxGravityQuad, 1, 10, 3.5f, 4, 3.5f},
              Case{"linear 0.25 -> 0.2", &Entity::RecalcMaxGravityLinear, 0.5f, 10, 0.5f, 0.2f, 0.5f},
@@ -143,7 +144,8 @@ TEST_F(EntityTest, ABodyWithoutItsDiscAndRingSaysSoAndGoesOn) {
     Engine::LogCapture log;
     Engine::GameObject* go = world.CreateObject("Bare");
     Entity* e = go->AddComponent<Entity>();
-    EXPECT_TRUE(log.Contains("[Entity \"Bare\"] A body needs two circle colliders and two sprite renderers below it"));
+    EXPECT_TRUE(log.Contains(
+        "[Entity \"Bare\"] A body needs two circle colliders and two sprite renderers below it"));
     e->SetBodyRadius(3);
     e->Restart();
     EXPECT_EQ(e->BodyCollider(), nullptr);

@@ -17,7 +17,8 @@ protected:
     FreeZones* Zones(bool active = true) {
         Engine::GameObject* go = world.CreateObject("Zones", nullptr, false);
         Circle(world, "First", {10, 0}, 2, Engine::PhysicsLayer::Default, &go->transform());
-        Engine::GameObject* second = Circle(world, "Second", {-5, 5}, 1, Engine::PhysicsLayer::Default, &go->transform());
+        Engine::GameObject* second =
+            Circle(world, "Second", {-5, 5}, 1, Engine::PhysicsLayer::Default, &go->transform());
         second->transform().SetLocalScale({3, 3, 1});
         second->GetComponent<Engine::CircleCollider>()->SetOffset({1, 0});
         auto* zones = go->AddComponent<FreeZones>();

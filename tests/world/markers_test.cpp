@@ -32,10 +32,12 @@ protected:
         go->transform().SetLocalPosition({3, 4, 0});
         Engine::RectTransform* canvas = Engine::RectTransform::Create(world, "Canvas", nullptr);
         canvas->transform().SetParent(&go->transform());
-        canvas->gameObject().AddComponent<Engine::Canvas>()->renderMode = Engine::Canvas::RenderMode::WorldSpace;
+        canvas->gameObject().AddComponent<Engine::Canvas>()->renderMode =
+            Engine::Canvas::RenderMode::WorldSpace;
         canvas->transform().SetLocalScale({0.01f, 0.01f, 1});
         canvas->SetSizeDelta({600, 100});
-        Engine::RectTransform* label = Engine::Ui::CreateRect("Label", canvas, {0.5f, 0.5f}, {0, 0}, {600, 100});
+        Engine::RectTransform* label =
+            Engine::Ui::CreateRect("Label", canvas, {0.5f, 0.5f}, {0, 0}, {600, 100});
         nickname = Engine::Ui::AddLabel(*label, "", 40);
         picture = world.CreateObject("Picture", &go->transform())->AddComponent<Engine::SpriteRenderer>();
         sprites = world.CreateObject("Flags")->AddComponent<Framework::Sprites>();
@@ -111,7 +113,8 @@ TEST_F(MarkersTest, FinishGlowsOpenWhileEnabledAndClosedOtherwise) {
 TEST_F(MarkersTest, SpaceTintsItsLayersAndRefusesIndicesItLacks) {
     auto* space = world.CreateObject("Space")->AddComponent<Space>();
     for (const char* name : {"Back", "Front"})
-        space->layers.push_back(world.CreateObject(name, &space->transform())->AddComponent<Engine::SpriteRenderer>());
+        space->layers.push_back(
+            world.CreateObject(name, &space->transform())->AddComponent<Engine::SpriteRenderer>());
     space->stars.push_back(world.CreateObject("Stars", &space->transform()));
     space->nebulas = {Picture("Nebula_1"), Picture("Nebula_2")};
     Engine::Color teal{0, 0.5f, 0.5f, 0.8f};

@@ -96,7 +96,8 @@ TEST_F(MissionTest, CreationFindsItsParts) {
     EXPECT_EQ(mission->MeteorRains()[0], rain);
     EXPECT_EQ(mission->ShuffleGen(), -1);
     EXPECT_EQ(mission->GetToPosition(), Vector3(0, 20, 0));
-    for (int i = 0; i < 20; ++i) EXPECT_LE(Engine::Vector2::Distance(mission->GetStartPosition().xy(), {0, -8}), 1.0001f);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_LE(Engine::Vector2::Distance(mission->GetStartPosition().xy(), {0, -8}), 1.0001f);
 }
 
 TEST_F(MissionTest, MaxScoreCountsTheConfiguredPlasmaEvenWhenHalfIsCollected) {
@@ -109,7 +110,8 @@ TEST_F(MissionTest, MaxScoreCountsTheConfiguredPlasmaEvenWhenHalfIsCollected) {
 }
 
 TEST_F(MissionTest, RestartLeavesAnInactiveBodyAndRainAloneButRemembersIt) {
-    for (Entity* e : bodies) e->transform().SetLocalPosition(e->transform().localPosition() + Vector3(1, 1, 0));
+    for (Entity* e : bodies)
+        e->transform().SetLocalPosition(e->transform().localPosition() + Vector3(1, 1, 0));
     mission->RememberInitState();
     Entity* sleeping = bodies[1];
     sleeping->gameObject().SetActive(false);
@@ -160,8 +162,7 @@ TEST_F(MissionTest, ABunchMustClearEveryDiscButMayLieOverARing) {
                    Case{"just beyond it, over the ring", {1.99f, 0, 0}, true},
                    Case{"touching the disc", {2.5f, 0, 0}, false},
                    Case{"exactly r + r' from another bunch", {0, -2.5f, 0}, false},
-                   Case{"clear of the other bunch", {0, -2.4f, 0}, true},
-                   Case{"at R - r", {-9, 0, 0}, true},
+                   Case{"clear of the other bunch", {0, -2.4f, 0}, true}, Case{"at R - r", {-9, 0, 0}, true},
                    Case{"past R - r", {-9.01f, 0, 0}, false}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(mission->PlasmaBunchGoodPosition(c.p, *fresh, others), c.good);

@@ -44,8 +44,9 @@ TEST_F(ParticleTest, HidesOnTouchingTheLayersItReactsTo) {
                    Case{"asteroid, kit", true, PhysicsLayer::Kit, false},
                    Case{"asteroid, ufo", true, PhysicsLayer::Ufo, false}}) {
         SCOPED_TRACE(c.name);
-        Particle* p = c.asteroid ? static_cast<Particle*>(MakeParticle<AsteroidParticle>(world, "P", {}, nullptr))
-                                 : MakeParticle<PlasmaParticle>(world, "P", {}, nullptr);
+        Particle* p = c.asteroid
+                          ? static_cast<Particle*>(MakeParticle<AsteroidParticle>(world, "P", {}, nullptr))
+                          : MakeParticle<PlasmaParticle>(world, "P", {}, nullptr);
         Engine::GameObject* other = Circle(world, "Other", {5, 0}, 0.5f, c.other);
         Frames();
         EXPECT_TRUE(p->gameObject().activeSelf());
@@ -70,7 +71,8 @@ struct PlasmaCounter : Engine::Component {
 TEST_F(ParticleTest, APlasmaParticleIsTakenOnceWhenTwoRocketCollidersReachItInOneStep) {
     int touched = 0;
     for (const char* name : {"Skin", "Collector"})
-        Circle(world, name, {0, 0}, 1, PhysicsLayer::Rocket)->AddComponent<PlasmaCounter>()->touched = &touched;
+        Circle(world, name, {0, 0}, 1, PhysicsLayer::Rocket)->AddComponent<PlasmaCounter>()->touched =
+            &touched;
     auto* plasma = MakeParticle<PlasmaParticle>(world, "Plasma", {8, 0}, nullptr);
     Frames();
     plasma->transform().SetLocalPosition({0.2f, 0, 0});

@@ -31,7 +31,9 @@ protected:
     }
     void Get() { ASSERT_EQ(pool->Get<PlasmaBunch>("PlasmaBunch"), bunch); }
     bool Out() const { return pool->IsGot("PlasmaBunch"); }
-    std::vector<Particle*> Particles() const { return bunch->gameObject().GetComponentsInChildren<Particle>(true); }
+    std::vector<Particle*> Particles() const {
+        return bunch->gameObject().GetComponentsInChildren<Particle>(true);
+    }
 
     Framework::Pool* pool;
     PlasmaBunch* bunch;
@@ -67,7 +69,8 @@ TEST_F(PlasmaBunchTest, StartsAfterItsDelayAndParticlesBecomeCollectablePast70Pe
     // Home plus the noise displacement, in the bunch's turning frame.
     auto& [first, life] = bunch->particlesLifes.front();
     Vector3 local = first->transform().localPosition();
-    EXPECT_NEAR(local.x, 1 + Engine::PerlinNoise(life.noiseX.x - bunch->speed * float(kFrame), life.noiseX.y), 1e-3f);
+    EXPECT_NEAR(local.x, 1 + Engine::PerlinNoise(life.noiseX.x - bunch->speed * float(kFrame), life.noiseX.y),
+                1e-3f);
 }
 
 TEST_F(PlasmaBunchTest, AnEmptiedBunchReportsOnceItsParticlesAreHomeAndReturnsFiveSecondsLater) {
@@ -76,7 +79,8 @@ TEST_F(PlasmaBunchTest, AnEmptiedBunchReportsOnceItsParticlesAreHomeAndReturnsFi
     bunch->Collected.Subscribe([&](Framework::Poolable* p) {
         EXPECT_EQ(p, bunch);
         ++collected;
-        for (auto& [particle, life] : bunch->particlesLifes) EXPECT_TRUE(Engine::Mathf::Approximately(life.posCoef, 1));
+        for (auto& [particle, life] : bunch->particlesLifes)
+            EXPECT_TRUE(Engine::Mathf::Approximately(life.posCoef, 1));
     });
     bunch->Init(0, -1, {}, nullptr);
     while (bunch->particlesLifes.empty() || bunch->particlesLifes[0].second.posCoef < 0.75f) Frames();
@@ -118,8 +122,8 @@ TEST_F(PlasmaBunchTest, ALimitedBunchLeavesOnlyPastItsLifetimeUnseenAndWhileTheP
         int collected = 0;
         bunch->Collected.Subscribe([&](Framework::Poolable*) { ++collected; });
         camera->transform().SetLocalPosition({1000, 0, -10});  // looking elsewhere
-        bunch->Init(0, c.lifeTime, c.withPredicate ? std::function<bool()>([&] { return noReaper; }) : nullptr,
-                    camera);
+        bunch->Init(0, c.lifeTime,
+                    c.withPredicate ? std::function<bool()>([&] { return noReaper; }) : nullptr, camera);
         Seconds(1.5);
         EXPECT_TRUE(Out());
         Seconds(30);
@@ -131,7 +135,8 @@ TEST_F(PlasmaBunchTest, ALimitedBunchLeavesOnlyPastItsLifetimeUnseenAndWhileTheP
     // Past its lifetime it stays while on screen or while the reaper holds a syringe.
     Get();
     camera->transform().SetLocalPosition({0, 0, -10});
-    bunch->Init(0, 2, [&] { return noReaper; }, camera);
+    bunch->Init(
+        0, 2, [&] { return noReaper; }, camera);
     Seconds(3);
     EXPECT_TRUE(Out());
     camera->transform().SetLocalPosition({1000, 0, -10});

@@ -32,8 +32,9 @@ protected:
 };
 
 // An object with a circle on the layer.
-inline Engine::GameObject* Circle(Engine::World& world, const std::string& name, Engine::Vector2 at, float radius,
-                                  Engine::PhysicsLayer layer, Engine::Transform* parent = nullptr) {
+inline Engine::GameObject* Circle(Engine::World& world, const std::string& name, Engine::Vector2 at,
+                                  float radius, Engine::PhysicsLayer layer,
+                                  Engine::Transform* parent = nullptr) {
     Engine::GameObject* go = world.CreateObject(name, parent);
     go->transform().SetLocalPosition(Engine::Vector3(at));
     go->AddComponent<Engine::CircleCollider>(radius)->SetLayer(layer);
@@ -42,7 +43,8 @@ inline Engine::GameObject* Circle(Engine::World& world, const std::string& name,
 
 // A particle of type T: a picture and a circle, built inactive under parent.
 template <class T>
-T* MakeParticle(Engine::World& world, const std::string& name, Engine::Vector2 at, Engine::Transform* parent) {
+T* MakeParticle(Engine::World& world, const std::string& name, Engine::Vector2 at,
+                Engine::Transform* parent) {
     Engine::GameObject* go = world.CreateObject(name, parent, false);
     go->transform().SetLocalPosition(Engine::Vector3(at));
     go->AddComponent<Engine::SpriteRenderer>();
@@ -72,8 +74,8 @@ inline Velorin::Entity* MakeBody(Engine::World& world, const std::string& name, 
 // A belt of type B under parent with count particles of type P laid out counter-clockwise from +x, built
 // inactive and activated last (so it collects them at creation).
 template <class B, class P = Velorin::PlasmaParticle>
-B* MakeBelt(Engine::World& world, Engine::Transform& parent, int count, float radius, const std::string& name = "Belt",
-            bool activate = true) {
+B* MakeBelt(Engine::World& world, Engine::Transform& parent, int count, float radius,
+            const std::string& name = "Belt", bool activate = true) {
     Engine::GameObject* go = world.CreateObject(name, &parent, false);
     for (int i = 0; i < count; ++i) {
         Engine::Vector2 at = Engine::Vector2::FromAngle(360.0f * i / count) * radius;
