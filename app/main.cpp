@@ -14,6 +14,7 @@
 #include "app/options.h"
 #include "app/presentation.h"
 #include "app/services.h"
+#include "app/simulation.h"
 #include "content/dev_scenes.h"
 #include "content/startup_scene.h"
 #include "engine/application.h"
@@ -87,6 +88,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     App::Services services(world);
     if (!services.localizationLoaded()) return Outcome::Failed;
     App::Presentation presentation(world, display);
+    App::Simulation simulation(world);
     // Declared last, so it runs first: the scene goes while the services and systems it holds still live.
     struct SceneTeardown {
         Engine::World& world;

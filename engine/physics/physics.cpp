@@ -191,6 +191,11 @@ struct Physics::Impl final : b2ContactListener, b2ContactFilter {
         const Collider* c = p.collider.Get();
         return !c || c->IsDestroying() || c->gameObject().IsDestroying();
     }
+    // Switched off by a hook of this walk: the flags change at once, its leave waits for the world's lock.
+    static bool SwitchedOff(const Proxy& p) {
+        const Collider* c = p.collider.Get();
+        return !c || !c->enabled() || !c->gameObject().activeInHierarchy();
+    }
 
     // The hook on every active and enabled component of self's object, given the other collider.
     static void Notify(bool enter, const Handle<Collider>& self, const Handle<Collider>& other) {
@@ -213,16 +218,27 @@ struct Physics::Impl final : b2ContactListener, b2ContactFilter {
         Notify(enter, b, a);
     }
 
-    // The step's records, in order; the hooks may track and untrack colliders meanwhile.
+    // The step's records, in order, with the world locked: what the hooks switch on or off gets its own
+    // hooks after the walk, and the colliders switched off leave then, with their exits.
     void Dispatch() {
         owner.locked_ = true;
+        {
+            World::Lock lock(owner.world_);
+            DeliverRecords();
+        }
+        records.clear();
+        owner.locked_ = false;
+        Flush();
+    }
+
+    void DeliverRecords() {
         for (size_t r = 0; r < records.size(); ++r) {
             Record rec = records[r];
             if (proxies[rec.a].serial > proxies[rec.b].serial) std::swap(rec.a, rec.b);
             Proxy& a = proxies[rec.a];
             Proxy& b = proxies[rec.b];
             if (rec.begin) {
-                if (a.leaving || b.leaving || Dying(a) || Dying(b)) continue;
+                if (a.leaving || b.leaving || Dying(a) || Dying(b) || SwitchedOff(a) || SwitchedOff(b)) continue;
                 if (std::find(a.touching.begin(), a.touching.end(), rec.b) != a.touching.end()) continue;
                 a.touching.push_back(rec.b);
                 b.touching.push_back(rec.a);
@@ -233,9 +249,6 @@ struct Physics::Impl final : b2ContactListener, b2ContactFilter {
             Handle<Collider> ha = a.collider, hb = b.collider;  // the hooks may grow the proxy list
             Deliver(rec.begin, ha, hb);
         }
-        records.clear();
-        owner.locked_ = false;
-        Flush();
     }
 
     // --- leaving ---
@@ -258,7 +271,10 @@ struct Physics::Impl final : b2ContactListener, b2ContactFilter {
             exits.swap(exitScratch);
             for (uint32_t i : batch) Remove(i, exits);
             owner.locked_ = true;
-            for (const Exit& e : exits) Deliver(false, e.a, e.b);
+            {
+                World::Lock lock(owner.world_);
+                for (const Exit& e : exits) Deliver(false, e.a, e.b);
+            }  // colliders the exit hooks switched off join the next round
             owner.locked_ = false;
             exits.clear();
             if (exitScratch.capacity() < exits.capacity()) exitScratch.swap(exits);

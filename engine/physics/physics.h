@@ -6,9 +6,12 @@
 // of the same size in slow motion; the step size is the world's fixedDeltaTime):
 //   1. colliders whose object moved, turned, scaled or changed shape or layer are moved to it in Box2D;
 //   2. Box2D steps; contacts that begin or end are only recorded;
-//   3. the records are delivered in order: OnTriggerEnter / OnTriggerExit to every active and enabled
-//      component of both objects, each given the other collider;
-//   4. colliders disabled or destroyed meanwhile leave, and the exits they cause are delivered at once.
+//   3. the records are delivered in order, with the world locked: OnTriggerEnter / OnTriggerExit to every
+//      active and enabled component of both objects, each given the other collider; a collider that a
+//      hook of this walk switched off (its flags change at once) hears no enter after that;
+//   4. the hooks held by the lock run (OnDisable of what the handlers switched off, and so on); colliders
+//      disabled or destroyed meanwhile leave, and the exits they cause are delivered at once, again with
+//      the world locked.
 // A collider disabled or destroyed outside a step leaves at once: the exits of its contacts are delivered
 // there and then (a destroyed object's colliders leave when its destruction completes, at the end of the
 // frame). So every enter is followed by exactly one exit, and a handler is never given a collider that is

@@ -110,7 +110,7 @@ public:
     bool saleBought = false;
     std::optional<std::string> Id;  // the signed-in account
     std::vector<std::string> alpha2s;
-    Build* build = nullptr;
+    Engine::Handle<Build> build;
     Platform::DatabaseReference db;
     Platform::DatabaseReference playerDbRef;  // players/{Id}; empty while nobody is signed in
     bool needDownloadPlayerFromDatabase = false;

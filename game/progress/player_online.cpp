@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/application.h"
+#include "engine/world.h"
 #include "engine/format.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"

@@ -241,6 +241,41 @@ TEST_F(PhysicsTest, AContactSkippedBecauseAHandlerRemovedItsColliderNeverExits) 
     EXPECT_EQ(Heard(), (Lines{"A enter B", "A enter C", "B enter A", "C enter A"}));
 }
 
+// Notes when its object stops being active.
+struct DisableNote : Component {
+    explicit DisableNote(std::vector<std::string>& l) : log(l) {}
+    std::vector<std::string>& log;
+    void OnDisable() override { log.push_back(gameObject().name() + " off"); }
+};
+
+TEST_F(PhysicsTest, TheWorldIsLockedWhileContactsAreHeardSoSwitchedOffObjectsGetTheirHooksAfter) {
+    GameObject* a = Circle("A", {10, 0}, 1);
+    GameObject* b = Circle("B", {-0.6f, 0}, 0.5f);
+    GameObject* c = Circle("C", {0.6f, 0}, 0.5f);
+    for (GameObject* go : {b, c}) go->AddComponent<DisableNote>(events);
+    Frames();
+    bool worldLocked = false;
+    ProbeOf(a)->onEnter = [&](Collider& other) {
+        worldLocked = world.IsLocked();
+        other.gameObject().SetActive(false);
+    };
+    Place(a, {0, 0});
+    Frames();
+    EXPECT_TRUE(worldLocked);
+    EXPECT_FALSE(world.IsLocked());
+    // Both contacts of the step are heard before either object's hooks run; then both leave.
+    ASSERT_EQ(events.size(), 6u) << ::testing::PrintToString(events);
+    auto sorted = [&](size_t from) {
+        Lines part(events.begin() + from, events.begin() + from + 2);
+        std::sort(part.begin(), part.end());
+        return part;
+    };
+    EXPECT_EQ(sorted(0), (Lines{"A enter B", "A enter C"}));
+    EXPECT_EQ(sorted(2), (Lines{"B off", "C off"}));
+    EXPECT_EQ(sorted(4), (Lines{"A exit B", "A exit C"}));
+    EXPECT_EQ(physics.contactCount(), 0);
+}
+
 TEST_F(PhysicsTest, AColliderEnabledByAnExitHookJoinsAtTheNextStep) {
     GameObject* a = Circle("A", {0, 0}, 1);
     GameObject* b = Circle("B", {1, 0}, 1);
