@@ -21,6 +21,8 @@ public:
     // The file's JSON into out. Damaged: it was moved aside (asidePath()) or, when that failed, it is
     // left and writes are refused. Every outcome but Nothing and Json logs an error line.
     Found Read(nlohmann::json& out);
+    // Moves a file that was read but holds the wrong thing aside, as Read does with a damaged one.
+    void KeepAside(const std::string& why) { Damaged(why); }
     // Replaces the file with the value; false (with an error line) when that failed or is refused.
     bool Write(const nlohmann::json& value);
     // Where the damaged file went; empty when none was moved.
