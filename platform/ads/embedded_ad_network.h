@@ -16,7 +16,7 @@
 #include "engine/handle.h"
 #include "engine/world.h"
 #include "platform/ads/ad_service.h"
-#include "platform/ads/service_thread.h"
+#include "platform/service_support/service_thread.h"
 
 namespace Platform {
 

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "platform/clock/device_clock.h"
 #include "platform/purchases/purchase_screen.h"
+#include "platform/service_support/later.h"
 
 namespace Platform {
 namespace {
@@ -55,20 +56,7 @@ EmbeddedStore::~EmbeddedStore() {
     if (PurchaseScreen* screen = screen_.Get()) world_.Destroy(&screen->gameObject());
 }
 
-namespace {
-// Runs work once a frame after `frame` has drained the queue, unless the store is gone by then.
-void PostAfter(Engine::World& world, int64_t frame, std::weak_ptr<bool> alive, std::function<void()> work) {
-    world.mainThread().Post([&world, frame, alive = std::move(alive), work = std::move(work)]() mutable {
-        if (alive.expired()) return;
-        if (world.time().frameCount <= frame) return PostAfter(world, frame, std::move(alive), std::move(work));
-        work();
-    });
-}
-}  // namespace
-
-void EmbeddedStore::Later(std::function<void()> work) {
-    PostAfter(world_, world_.time().frameCount, alive_, std::move(work));
-}
+void EmbeddedStore::Later(std::function<void()> work) { RunLater(world_, alive_, std::move(work)); }
 
 void EmbeddedStore::Initialize(std::weak_ptr<StoreListener> listener, std::vector<ProductDefinition> products) {
     listener_ = std::move(listener);

@@ -1,4 +1,4 @@
-#include "platform/ads/service_thread.h"
+#include "platform/service_support/service_thread.h"
 
 #include <pthread.h>
 
