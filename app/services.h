@@ -12,12 +12,19 @@ class EmbeddedDatabase;
 class EmbeddedAuth;
 class EmbeddedRemoteConfig;
 class Localization;
+class DeviceClock;
+class EmbeddedAdNetwork;
+class EmbeddedStore;
+class EmbeddedNotifications;
+class EmbeddedStorePrompts;
 }  // namespace Platform
 
 namespace App {
 
 class Services {
 public:
+    // The stores' development switches come from the environment: VELORIN_ADS, VELORIN_STORE,
+    // VELORIN_REVIEW and VELORIN_UPDATE (README, "Stores").
     explicit Services(Engine::World& world);
     ~Services();
     Platform::CloudApp& cloud() { return cloud_; }
@@ -32,6 +39,11 @@ private:
     std::unique_ptr<Platform::Localization> localization_;
     Platform::CloudApp cloud_;
     bool localizationLoaded_ = false;
+    std::unique_ptr<Platform::DeviceClock> clock_;
+    std::unique_ptr<Platform::EmbeddedAdNetwork> ads_;
+    std::unique_ptr<Platform::EmbeddedStore> store_;
+    std::unique_ptr<Platform::EmbeddedNotifications> notifications_;
+    std::unique_ptr<Platform::EmbeddedStorePrompts> prompts_;
 };
 
 }  // namespace App

@@ -88,7 +88,7 @@ void DrawNoodles(PixelPicture& p, Vector2 c, float s, Color accent) {
 
 const Product kProducts[kAdvertProducts] = {
     {"Glimmerpop", "Sparkling star soda. Taste the fizz of a supernova!", "Try it now",
-     Color::FromBytes(46, 16, 92), Color::FromBytes(240, 96, 160), Color::FromBytes(255, 196, 40), DrawBottle},
+     Color::FromBytes(46, 16, 92), Color::FromBytes(240, 96, 160), Color::FromBytes(240, 110, 30), DrawBottle},
     {"Orbitune", "Headphones that sound out of this world.", "Learn more", Color::FromBytes(8, 40, 70),
      Color::FromBytes(40, 200, 210), Color::FromBytes(255, 90, 90), DrawHeadphones},
     {"Nebula Noodles", "Hot in three minutes, anywhere in the galaxy.", "Order now", Color::FromBytes(110, 20, 10),

@@ -97,6 +97,8 @@ EmbeddedAdNetwork::~EmbeddedAdNetwork() {
     VELORIN_ASSERT(adverts_ == 0, "[Ads] The advertising service went before the adverts it made");
 }
 
+AdvertScreen* EmbeddedAdNetwork::screen() const { return screen_.Get(); }
+
 void EmbeddedAdNetwork::Initialize(std::function<void(const std::vector<AdapterStatus>&)> done) {
     if (done) initializeDone_.push_back(std::move(done));
     StartInitialization();
@@ -161,6 +163,11 @@ void EmbeddedAdNetwork::Load(const std::shared_ptr<Slot>& slot) {
 }
 
 void EmbeddedAdNetwork::BeginFrame() {
+    Answer();
+    if (options_.deliverEachFrame) thread_.Flush();
+}
+
+void EmbeddedAdNetwork::Answer() {
     double now = Now();
     if (!initializeAt_ || now < *initializeAt_) return;  // loads wait for initialization
     if (!initializeDone_.empty()) {

@@ -38,6 +38,9 @@ struct EmbeddedAdOptions {
     double rewardedSeconds = 15, rewardedClosableAfter = 5;
     double interstitialSeconds = 5, interstitialClosableAfter = 3;
     double impressionAfter = 1;
+    // Each frame waits until the reports posted so far have been delivered, still on the network's
+    // thread: a headless run on a stepped clock then sees them in the same frames every time.
+    bool deliverEachFrame = false;
 };
 
 class EmbeddedAdNetwork : public AdService, public Engine::System {
@@ -60,7 +63,7 @@ public:
     AdUnitIds TestUnitIds() const override;
     bool HasNetwork() const override { return options_.network; }
 
-    // Answers the loads whose time has come.
+    // Answers the loads whose time has come (and waits for the reports, with deliverEachFrame).
     void BeginFrame() override;
 
     // Waits until every report posted so far has been delivered (tests, the development scene).
@@ -68,7 +71,7 @@ public:
     // Whether the calling thread is the one reports come on.
     bool OnReportThread() const { return thread_.IsCurrent(); }
     // The advert on screen, or null.
-    AdvertScreen* screen() const { return screen_.Get(); }
+    AdvertScreen* screen() const;
     const Options& options() const { return options_; }
 
 private:
@@ -80,6 +83,7 @@ private:
     void StartInitialization();
     void Load(const std::shared_ptr<Slot>& slot);
     void Show(const std::shared_ptr<Slot>& slot);
+    void Answer();
     void Report(const std::shared_ptr<Slot>& slot, std::function<void(AdListener&)> call);
     void Answer(const std::shared_ptr<Slot>& slot);
 

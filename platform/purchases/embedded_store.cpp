@@ -56,6 +56,8 @@ EmbeddedStore::~EmbeddedStore() {
     if (PurchaseScreen* screen = screen_.Get()) world_.Destroy(&screen->gameObject());
 }
 
+PurchaseScreen* EmbeddedStore::screen() const { return screen_.Get(); }
+
 void EmbeddedStore::Later(std::function<void()> work) { RunLater(world_, alive_, std::move(work)); }
 
 void EmbeddedStore::Initialize(std::weak_ptr<StoreListener> listener, std::vector<ProductDefinition> products) {

@@ -62,7 +62,7 @@ public:
     void ConfirmPendingPurchase(const std::string& productId) override;
 
     // The payment sheet on screen, or null.
-    PurchaseScreen* screen() const { return screen_.Get(); }
+    PurchaseScreen* screen() const;
 
 private:
     void Start();

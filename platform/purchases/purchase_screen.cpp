@@ -58,7 +58,8 @@ PurchaseScreen* PurchaseScreen::Open(Engine::World& world, const Offer& offer, d
 void PurchaseScreen::Build(const Offer& offer) {
     auto* canvas = transform().GetChild(0)->gameObject().GetComponent<RectTransform>();
     // A sheet along the bottom of the screen, as a store's payment sheet slides up.
-    RectTransform* sheet = Ui::PlaceStrip(*canvas, "Sheet", 0, 380, 760);
+    // Its foot runs off the screen, so only its top corners are round.
+    RectTransform* sheet = Ui::PlaceStrip(*canvas, "Sheet", 0, 340, 800);
     Engine::Ui::AddImage(*sheet, Ui::RoundedSprite(270, 190, 20), Color::FromBytes(246, 247, 250));
     Ui::AddText(*sheet, "Store", {{0.5f, 1}, {0, -60}, {900, 70}}, "Embedded Store", 40, Color::FromBytes(90, 96, 110), true);
     Engine::Ui::AddImage(*Ui::Place(*sheet, "Rule", {{0.5f, 1}, {0, -110}, {960, 3}}), nullptr, Color::FromBytes(220, 222, 228))
@@ -74,13 +75,13 @@ void PurchaseScreen::Build(const Offer& offer) {
     Ui::AddText(*sheet, "Price", {{0.5f, 1}, {0, -400}, {900, 100}}, offer.price, 84, ink, true);
     Ui::AddText(*sheet, "Wallet", {{0.5f, 1}, {0, -470}, {960, 50}}, "Paid from the embedded test wallet: no real money is spent",
                 30, Color::FromBytes(120, 126, 140));
-    cancel_ = Ui::AddButton(*sheet, "Cancel", {{0.5f, 0}, {-240, 120}, {400, 130}}, "Cancel", Color::FromBytes(150, 156, 170))
+    cancel_ = Ui::AddButton(*sheet, "Cancel", {{0.5f, 0}, {-240, 170}, {400, 130}}, "Cancel", Color::FromBytes(150, 156, 170))
                   ->gameObject().GetComponent<RectTransform>();
-    confirm_ = Ui::AddButton(*sheet, "Confirm", {{0.5f, 0}, {240, 120}, {400, 130}}, "Confirm", Ui::kAccept)
+    confirm_ = Ui::AddButton(*sheet, "Confirm", {{0.5f, 0}, {240, 170}, {400, 130}}, "Confirm", Ui::kAccept)
                    ->gameObject().GetComponent<RectTransform>();
     cancel_->gameObject().GetComponent<Engine::Pressable>()->Clicked.Subscribe([this] { Cancel(); });
     confirm_->gameObject().GetComponent<Engine::Pressable>()->Clicked.Subscribe([this] { Confirm(); });
-    status_ = &Ui::AddText(*sheet, "Processing", {{0.5f, 0}, {0, 120}, {900, 130}}, "Processing payment...", 48, ink, true)
+    status_ = &Ui::AddText(*sheet, "Processing", {{0.5f, 0}, {0, 170}, {900, 130}}, "Processing payment...", 48, ink, true)
                    ->gameObject();
     status_->SetActive(false);
 }

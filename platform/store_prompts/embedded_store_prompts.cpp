@@ -43,6 +43,8 @@ EmbeddedStorePrompts::~EmbeddedStorePrompts() {
     if (PromptScreen* screen = screen_.Get()) world_.Destroy(&screen->gameObject());
 }
 
+PromptScreen* EmbeddedStorePrompts::screen() const { return screen_.Get(); }
+
 void EmbeddedStorePrompts::Later(std::function<void()> work) { RunLater(world_, alive_, std::move(work)); }
 
 void EmbeddedStorePrompts::RequestReviewFlow(std::function<void(ReviewErrorCode, const ReviewInfo&)> done) {

@@ -47,7 +47,7 @@ public:
     void BeginFrame() override;
 
     // The dialog on screen, or null.
-    PromptScreen* screen() const { return screen_.Get(); }
+    PromptScreen* screen() const;
 
 private:
     void Later(std::function<void()> work);
