@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <utility>
 
 #include "engine/format.h"
 #include "engine/log.h"
@@ -125,15 +126,13 @@ void EmbeddedStore::Start() {
     }
 }
 
-Product* EmbeddedStore::Find(const std::string& id) {
-    for (Product& p : products_)
+const Product* EmbeddedStore::WithID(const std::string& id) const {
+    for (const Product& p : products_)
         if (p.definition.id == id) return &p;
     return nullptr;
 }
 
-const Product* EmbeddedStore::WithID(const std::string& id) const {
-    return const_cast<EmbeddedStore*>(this)->Find(id);
-}
+Product* EmbeddedStore::Find(const std::string& id) { return const_cast<Product*>(std::as_const(*this).WithID(id)); }
 
 // A product's receipt: what the book holds of it.
 void EmbeddedStore::Refresh(Product& product) {
@@ -173,6 +172,8 @@ void EmbeddedStore::Paid(const std::string& productId, bool confirmed) {
     if (options_.payment == Options::Payment::Fail)
         return Fail(productId, PurchaseFailureReason::Unknown, "the payment failed");
     Product* product = Find(productId);
+    if (!product)  // initialized again meanwhile, without it
+        return Fail(productId, PurchaseFailureReason::ProductUnavailable, "it is no longer among the products asked for");
     Transaction t{NewTransactionId(clock_.NowSeconds()), productId, product->definition.type, Transaction::State::Pending,
                   clock_.NowSeconds(), ""};
     t.receipt = ReceiptText(t);
