@@ -101,6 +101,12 @@ void AdvertScreen::Refresh() {
     hint_->text = rewardedAdvert && closable() && !rewarded_ ? "Closing now earns no reward" : "";
 }
 
+void AdvertScreen::OnDestroy() {
+    if (closed_) return;
+    closed_ = true;
+    if (callbacks_.closed) callbacks_.closed();
+}
+
 void AdvertScreen::Close() {
     if (closed_ || !closable()) {
         VELORIN_MISUSE("[Ads] The advert cannot be closed yet");

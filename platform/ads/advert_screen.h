@@ -50,6 +50,8 @@ public:
 
 protected:
     void Update() override;
+    // Taken away by anything else (the game's teardown), it counts as closed: the advert is over.
+    void OnDestroy() override;
 
 private:
     void Build(const AdvertCreative& creative);

@@ -108,6 +108,12 @@ void PurchaseScreen::Update() {
     }
 }
 
+void PurchaseScreen::OnDestroy() {
+    if (answeredOnce_) return;
+    answeredOnce_ = true;
+    if (answered_) answered_(false);
+}
+
 void PurchaseScreen::Answer(bool confirmed) {
     if (answeredOnce_) return;
     answeredOnce_ = true;

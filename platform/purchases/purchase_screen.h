@@ -35,6 +35,8 @@ public:
 
 protected:
     void Update() override;
+    // Taken away unanswered (the game's teardown), it counts as cancelled.
+    void OnDestroy() override;
 
 private:
     void Build(const Offer& offer);

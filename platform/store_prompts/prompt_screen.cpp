@@ -80,6 +80,12 @@ void PromptScreen::Press(int button) {
     if (answered_) answered_(button, rating_);
 }
 
+void PromptScreen::OnDestroy() {
+    if (answeredOnce_) return;
+    answeredOnce_ = true;
+    if (answered_) answered_(look_.declineButton, rating_);
+}
+
 void PromptScreen::Update() {
     if (world().input().GetKeyDown(Engine::KeyCode::Escape)) Press(look_.declineButton);
 }

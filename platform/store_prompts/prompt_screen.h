@@ -37,6 +37,8 @@ public:
 
 protected:
     void Update() override;
+    // Taken away unanswered (the game's teardown), it counts as declined.
+    void OnDestroy() override;
 
 private:
     void Build();

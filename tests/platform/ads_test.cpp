@@ -124,6 +124,17 @@ TEST_F(AdsTest, TheCloseControlAndTheBackKeyWaitUntilClosingIsAllowed) {
         << "an interstitial has no reward";
 }
 
+TEST_F(AdsTest, AnAdvertTakenAwayByTheGameIsClosedAndLoadsAgain) {
+    Open(AdFormat::Rewarded);
+    game.world.Destroy(&Screen()->gameObject());
+    game.Frames(1);
+    network.Flush();
+    EXPECT_EQ(Events().back(), "closed");
+    advert->Load({});
+    Seconds(2);
+    EXPECT_TRUE(advert->IsLoaded());
+}
+
 TEST_F(AdsTest, AnAdvertNotLoadedFailsToShowAndReportsNothingElse) {
     Make(AdFormat::Rewarded);
     advert->Show();

@@ -104,6 +104,17 @@ TEST_F(StoreTest, CancelledByTheButtonOrTheBackKeyNothingIsPaid) {
     EXPECT_FALSE(fs::exists(Receipts()));
 }
 
+TEST_F(StoreTest, ASheetTakenAwayUnansweredIsCancelledAndTheStoreSellsAgain) {
+    shopper->Take();
+    store->InitiatePurchase("gems5000");
+    game.Frames(1);
+    game.world.Destroy(&store->screen()->gameObject());
+    game.Frames(3);
+    EXPECT_EQ(shopper->Take(), (std::vector<std::string>{"failed gems5000: UserCancelled"}));
+    Buy("gems5000");
+    EXPECT_EQ(shopper->Take(), (std::vector<std::string>{"process gems5000"}));
+}
+
 TEST_F(StoreTest, DeclinedAndFailedPaymentsChargeNothing) {
     for (auto [sw, reason] : {std::pair{"decline", "PaymentDeclined"}, {"fail", "Unknown"}}) {
         EmbeddedStore::Options options;
