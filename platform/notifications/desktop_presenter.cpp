@@ -69,8 +69,8 @@ private:
 std::unique_ptr<NotificationPresenter> CreateDesktopPresenter(const std::string& appName) {
     if (!HasSessionBus()) return nullptr;
     if (!notify_init(appName.c_str())) return nullptr;
-    char *name = nullptr, *vendor = nullptr, *version = nullptr, *spec = nullptr;
-    if (!notify_get_server_info(&name, &vendor, &version, &spec)) {
+    char *name = nullptr, *vendor = nullptr, *version = nullptr, *protocol = nullptr;
+    if (!notify_get_server_info(&name, &vendor, &version, &protocol)) {
         notify_uninit();
         return nullptr;
     }
@@ -78,7 +78,7 @@ std::unique_ptr<NotificationPresenter> CreateDesktopPresenter(const std::string&
     g_free(name);
     g_free(vendor);
     g_free(version);
-    g_free(spec);
+    g_free(protocol);
     return std::make_unique<DesktopPresenter>();
 }
 
