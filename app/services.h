@@ -16,12 +16,18 @@ class Functions;
 class Localization;
 class DeviceClock;
 class WebRequest;
+class EmbeddedAdNetwork;
+class EmbeddedStore;
+class EmbeddedNotifications;
+class EmbeddedStorePrompts;
 }  // namespace Platform
 
 namespace App {
 
 class Services {
 public:
+    // The stores' development switches come from the environment: VELORIN_ADS, VELORIN_STORE,
+    // VELORIN_REVIEW and VELORIN_UPDATE (README, "Stores").
     explicit Services(Engine::World& world);
     ~Services();
     Platform::CloudApp& cloud() { return cloud_; }
@@ -40,6 +46,10 @@ private:
     Platform::CloudApp cloud_;
     Platform::Device device_;
     bool localizationLoaded_ = false;
+    std::unique_ptr<Platform::EmbeddedAdNetwork> ads_;
+    std::unique_ptr<Platform::EmbeddedStore> store_;
+    std::unique_ptr<Platform::EmbeddedNotifications> notifications_;
+    std::unique_ptr<Platform::EmbeddedStorePrompts> prompts_;
 };
 
 }  // namespace App

@@ -1,12 +1,14 @@
 #include "content/dev_scenes.h"
 
 #include "content/gallery_scene.h"
+#include "content/stores_scene.h"
 
 namespace Content {
 namespace {
 
 const DevScene kScenes[] = {
     {"gallery", BuildGalleryScene},
+    {"stores", BuildStoresScene},
 };
 
 }  // namespace

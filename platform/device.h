@@ -1,5 +1,6 @@
 #pragma once
-// The device services the application installs at start: the wall clock, web requests and the region.
+// The device services the application installs at start: web requests and the region (the clock is a
+// service of its own, DeviceClock::Of).
 // Null members (or no Device at all) leave users to their own embedded defaults.
 #include <optional>
 #include <string>
@@ -10,14 +11,12 @@ class World;
 
 namespace Platform {
 
-class DeviceClock;
 class WebRequest;
 
 struct Device {
     // The one the application registered on the world, or null.
     static Device* Of(const Engine::World& world);
 
-    DeviceClock* clock = nullptr;
     WebRequest* webRequest = nullptr;
     // Two upper-case letters, or empty when the device has none; none: read from the locale.
     std::optional<std::string> region;

@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core
   nlohmann-json3-dev libssl-dev libpugixml-dev libcpp-httplib-dev libsqlite3-dev
   libbox2d-dev librecast-dev
+  libnotify-dev  # reminders on the desktop's notification service
   libgtest-dev libgmock-dev libbenchmark-dev
   openssl  # the command-line program: the cipher tests check the profile file against it
   xvfb xauth

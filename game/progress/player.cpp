@@ -57,7 +57,7 @@ void Player::TakeServices() {
 
     Platform::Device* device = Platform::Device::Of(world());
     if (!deviceRegion) deviceRegion = device && device->region ? *device->region : Platform::DeviceRegion();
-    if (!deviceClock && device) deviceClock = device->clock;
+    if (!deviceClock) deviceClock = Platform::DeviceClock::Of(world());
     if (!deviceClock) {
         ownClock_ = std::make_shared<Platform::SystemDeviceClock>();
         deviceClock = ownClock_.get();
