@@ -22,7 +22,8 @@ void Timer::OnEnable() {
 }
 
 void Timer::Update() {
-    auto n = static_cast<int32_t>(std::trunc(t + 1));
+    // Seconds left rounded up: a countdown of 3 s starts at 3 (trunc(t + 1) would show 4 for its first frame).
+    auto n = static_cast<int32_t>(std::ceil(t));
     if (prevIntT != 0 && n != prevIntT)
         if (Framework::Button* button = timerButton.Get()) button->Jellify(1);
     if (Engine::Label* label = timerLabel.Get()) label->SetText(std::to_string(n));
