@@ -95,7 +95,7 @@ RunFixture::RunFixture() {
     core->rocketTask = task;
 }
 
-RunFixture::~RunFixture() { world.DestroyAll(); }
+void RunFixture::TearDown() { world.DestroyAll(); }
 
 MeteorRain* RunFixture::MakeRain(const Data::RainData& data, int count, std::function<void(Meteor&)> tweak,
                                  std::vector<std::string> families) {

@@ -27,7 +27,8 @@ Velorin::Data::RainData StillRain();
 class RunFixture : public ::testing::Test {
 protected:
     RunFixture();
-    ~RunFixture() override;
+    // The scene goes before the tests' own members: its last returns still reach their handlers.
+    void TearDown() override;
 
     void Frames(int n = 1) { world.Step(kFrame, n); }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
