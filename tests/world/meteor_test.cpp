@@ -68,6 +68,28 @@ TEST_F(MeteorTest, TheSpeedSwingsAndTheTurnIsFastestWhenTheSpeedIsLowest) {
     EXPECT_NEAR(slowTurn, 120 * WorldTest::kFrame, 0.02);
 }
 
+TEST_F(MeteorTest, ItJumpsSidewaysEveryDispersionStepWithinTheDispersion) {
+    for (Vector2 dispersion : {Vector2{0, 0}, Vector2{0.5f, 1}}) {
+        SCOPED_TRACE(dispersion.y);
+        // Straight down at 2 units a second, not turning: a jump every 0.5 units flown.
+        Meteor* m = SpawnMeteor({0, 10, 0}, {2, 2}, {0, 0}, 0, [&](Meteor& x) {
+            x.dispersion = dispersion;
+            x.dispersionStep = 0.5f;
+        });
+        std::vector<float> jumps;
+        float x = 0;
+        for (int frame = 0; frame < 60; ++frame) {
+            Frames();
+            float now = m->transform().position().x;
+            if (now != x) jumps.push_back(now - x);
+            x = now;
+        }
+        EXPECT_EQ(jumps.size(), dispersion.y > 0 ? 3u : 0u);
+        for (float jump : jumps) EXPECT_LE(std::fabs(jump), 1 + 1e-5);
+        m->Return();
+    }
+}
+
 TEST_F(MeteorTest, AnInvertedObjectFleesAndPassesThroughShieldsAndMineBlastsButNotPlanets) {
     struct Case {
         PhysicsLayer layer;
