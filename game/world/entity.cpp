@@ -1,5 +1,7 @@
 #include "game/world/entity.h"
 
+#include "game/world/particle_belt.h"
+
 namespace Velorin {
 void Entity::SetBodyRadius(float radius) { bodyRadius = radius; }
 float Entity::GetOriginDistance(Engine::Vector3) const { return 0; }
@@ -7,8 +9,17 @@ Engine::Vector3 Entity::GetDirection(Engine::Vector3) const { return {}; }
 Engine::Vector3 Entity::GetGravityAt(Engine::Vector3) const { return {}; }
 Engine::Vector3 Entity::GetOrbitalVelocityAt(Engine::Vector3, bool) const { return {}; }
 float Entity::GetOrbitalRadialVelocityAt(Engine::Vector3, bool) const { return 0; }
-void Entity::SetClockwise(bool) {}
-void Entity::SetCoef(float) {}
+void Entity::SetClockwise(bool on) {
+    for (PlasmaBelt* b : PlasmaBelts) b->SetClockwise(on);
+    for (AsteroidBelt* b : AsteroidBelts) b->SetClockwise(on);
+    for (FuelBelt* b : FuelBelts) b->SetClockwise(on);
+}
+
+void Entity::SetCoef(float coef) {
+    for (PlasmaBelt* b : PlasmaBelts) b->SetCoef(coef);
+    for (AsteroidBelt* b : AsteroidBelts) b->SetCoef(coef);
+    for (FuelBelt* b : FuelBelts) b->SetCoef(coef);
+}
 void Entity::RememberInitState() {}
 void Entity::Restart() {}
 void Entity::AnyValueChanged() {}
