@@ -136,16 +136,8 @@ public:
 };
 
 bool ReadDescription(const std::string& text, Description& out, std::string& error) {
-    std::string why;
-    Json doc = Engine::ParseJson(text, &why);
-    if (doc.is_discarded()) {
-        error = "not JSON: " + why;
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = "the description is not a JSON object";
-        return false;
-    }
+    Json doc = Engine::ParseJsonObject(text, "the description", &error);
+    if (doc.is_discarded()) return false;
     Reader r;
     float area = 0;
     if (r.Number(doc, "", "area", false, area, 0, true)) out.area = area;

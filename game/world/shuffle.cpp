@@ -157,16 +157,8 @@ bool ShuffleFromJson(std::string_view text, Shuffle& out, std::string& error) {
                 std::to_string(kMaxShuffleBytes);
         return false;
     }
-    std::string why;
-    Json doc = Engine::ParseJson(text, &why);
-    if (doc.is_discarded()) {
-        error = "not JSON: " + why;
-        return false;
-    }
-    if (!doc.is_object()) {
-        error = "the layout is not a JSON object";
-        return false;
-    }
+    Json doc = Engine::ParseJsonObject(text, "the layout", &error);
+    if (doc.is_discarded()) return false;
     Shuffle fresh;
     Reader root(doc, "", error);
     root.Records("spaceColors", fresh.spaceColors, [](Reader& r, SColor& c) { Read(r, c); });
