@@ -1,6 +1,7 @@
 #include "game/world/ufo.h"
 
 #include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,8 +10,8 @@
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/navigation/nav_agent.h"
-#include "engine/render/camera.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"  // the flagpole's header holds a camera handle
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
@@ -41,7 +42,7 @@ std::optional<std::pair<float, float>> NumberPair(std::string_view text) {
     for (int i = 0; i < 2; ++i) {
         const char* end = parts[i].data() + parts[i].size();
         auto [at, ec] = std::from_chars(parts[i].data(), end, v[i]);
-        if (parts[i].empty() || ec != std::errc() || at != end) return std::nullopt;
+        if (parts[i].empty() || ec != std::errc() || at != end || !std::isfinite(v[i])) return std::nullopt;
     }
     return std::pair{v[0], v[1]};
 }

@@ -169,11 +169,11 @@ TEST_F(UfoTest, RestartReadsTheBalanceWithDotDecimalsWhateverTheLocale) {
     EXPECT_EQ(agent->stoppingDistance(), 3);
 
     Engine::LogCapture log;
-    for (const char* bad : {"1;2", "1,", "1,2,3", "-1,2", "a,b", ""}) {
+    for (const char* bad : {"1;2", "1,", "1,2,3", "-1,2", "a,b", "", "inf,1", "1,nan"}) {
         data->ufo->shoot->timeInterval = bad;
         ufo->Restart();
     }
-    EXPECT_EQ(log.Count("[Ufo] UfoShootData.timeInterval"), 6);
+    EXPECT_EQ(log.Count("[Ufo] UfoShootData.timeInterval"), 8);
     EXPECT_TRUE(log.ContainsError("[Ufo] UfoShootData.timeInterval \"1;2\" is not two numbers of at least 0 \"min,max\": "
                                   "0.25,1.75 is kept"));
     EXPECT_EQ(ufo->shootIntervalMin, 0.25f);
