@@ -115,6 +115,17 @@ Json ParseJson(std::string_view text, std::string* error, int maxDepth) {
     return result;
 }
 
+Json ParseJsonObject(std::string_view text, std::string_view what, std::string* error) {
+    std::string why;
+    Json doc = ParseJson(text, &why);
+    if (doc.is_discarded() || doc.is_object()) {
+        if (doc.is_discarded() && error) *error = "not JSON: " + why;
+        return doc;
+    }
+    if (error) *error = std::string(what) + " is not a JSON object";
+    return Json(Json::value_t::discarded);
+}
+
 bool IsValidJson(std::string_view text, std::string* error, int maxDepth) {
     return Run(text, error, maxDepth, nullptr);
 }

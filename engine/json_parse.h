@@ -14,6 +14,9 @@ constexpr int kJsonMaxDepth = 64;
 // The value of text, or a discarded value (is_discarded()) with, in error, what is wrong and where:
 // "number overflow parsing '1e400' at line 1, column 11 (byte 11)".
 nlohmann::json ParseJson(std::string_view text, std::string* error = nullptr, int maxDepth = kJsonMaxDepth);
+// As ParseJson, for texts that must hold an object: a discarded value with error "not JSON: <where>" or
+// "<what> is not a JSON object" otherwise.
+nlohmann::json ParseJsonObject(std::string_view text, std::string_view what, std::string* error);
 // Whether text is one JSON value within the nesting limit; builds nothing.
 bool IsValidJson(std::string_view text, std::string* error = nullptr, int maxDepth = kJsonMaxDepth);
 

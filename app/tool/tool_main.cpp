@@ -1,5 +1,6 @@
 // velorin-tool: small jobs for the people who run the game: the cipher of the profile file and of the
-// shipped balance, the level table of a balance, and a player's profile in readable form.
+// shipped balance, the level table of a balance, a player's profile in readable form, and the map layouts
+// the content developer authors.
 #include <unistd.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "app/data_root.h"
+#include "app/tool/shuffle_save.h"
 #include "engine/file_read.h"
 #include "engine/paths.h"
 #include "framework/build.h"
@@ -25,16 +27,19 @@ namespace {
 
 using Velorin::Crypto;
 
-const char* const kUsage =
+const char* const kCommands =
     "Usage: velorin-tool [--root DIR] [--data-dir DIR] COMMAND [ARGS]\n"
     "  encipher [--ascii]     standard input enciphered to standard output (the profile's UTF-8 form, which\n"
     "                         takes any bytes; --ascii: the ASCII form of the shipped balance)\n"
     "  decipher               standard input deciphered to standard output, byte for byte\n"
     "  levels [BALANCE.json]  where levels 1 to 50 begin, for the shipped balance or the given one\n"
-    "  profile [FILE]         a profile file deciphered and pretty-printed (default: the player's own)\n"
+    "  profile [FILE]         a profile file deciphered and pretty-printed (default: the player's own)\n";
+const char* const kOptions =
     "  --root DIR             folder that holds config/build.json and assets/ (default: the installed\n"
     "                         data folder, else the source folder)\n"
     "  --data-dir DIR         the player's data folder (default: $XDG_DATA_HOME/velorin)\n";
+
+std::string Usage() { return std::string(kCommands) + App::kShuffleSaveUsage + kOptions; }
 
 // Standard input holds at most a balance or a profile, enciphered or not; this is far more.
 constexpr size_t kMaxInputBytes = 64 << 20;
@@ -140,7 +145,7 @@ int Run(const std::vector<std::string>& args) {
     for (; at < args.size() && args[at].rfind("--", 0) == 0; ++at) {
         const std::string& option = args[at];
         if (option == "--help") {
-            std::fputs(kUsage, stdout);
+            std::fputs(Usage().c_str(), stdout);
             return 0;
         }
         if ((option == "--root" || option == "--data-dir") && at + 1 < args.size()) {
@@ -149,21 +154,22 @@ int Run(const std::vector<std::string>& args) {
             continue;
         }
         return Fail(option == "--root" || option == "--data-dir" ? option + " needs a folder"
-                                                                 : "unknown option \"" + option + "\"\n" + kUsage,
+                                                                 : "unknown option \"" + option + "\"\n" + Usage(),
                     2);
     }
-    if (at == args.size()) return Fail(std::string("no command\n") + kUsage, 2);
+    if (at == args.size()) return Fail(std::string("no command\n") + Usage(), 2);
     std::string command = args[at++];
     std::vector<std::string> rest(args.begin() + static_cast<long>(at), args.end());
     auto optionalFile = [&]() -> std::optional<std::string> {
         return rest.empty() ? std::nullopt : std::optional<std::string>(rest[0]);
     };
 
+    if (command == "shuffle-save") return App::ShuffleSave(rest, givenRoot);
     bool known = command == "encipher" || command == "decipher" || command == "levels" || command == "profile";
-    if (!known) return Fail("unknown command \"" + command + "\"\n" + kUsage, 2);
+    if (!known) return Fail("unknown command \"" + command + "\"\n" + Usage(), 2);
     size_t maxArgs = command == "decipher" ? 0 : 1;
     if (rest.size() > maxArgs || (command == "encipher" && !rest.empty() && rest[0] != "--ascii"))
-        return Fail("unexpected arguments for " + command + "\n" + kUsage, 2);
+        return Fail("unexpected arguments for " + command + "\n" + Usage(), 2);
     std::string error;
     std::filesystem::path root = App::FindDataRoot(givenRoot, error);
     if (root.empty()) return Fail(error, givenRoot.empty() ? 1 : 2);

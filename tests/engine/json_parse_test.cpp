@@ -47,4 +47,13 @@ TEST(JsonParseTest, DocumentsWithinTheLimitReadWhole) {
     EXPECT_TRUE(Engine::ParseJson(Nested(3), nullptr, 2).is_discarded()) << "the limit can be lowered";
 }
 
+TEST(JsonParseTest, AnObjectIsReadOrRefusedNamingWhatItShouldHaveBeen) {
+    std::string error;
+    EXPECT_EQ(Engine::ParseJsonObject(R"({"a": 1})", "the map", &error), nlohmann::json::parse(R"({"a": 1})"));
+    EXPECT_TRUE(Engine::ParseJsonObject("[1]", "the map", &error).is_discarded());
+    EXPECT_EQ(error, "the map is not a JSON object");
+    EXPECT_TRUE(Engine::ParseJsonObject("{", "the map", &error).is_discarded());
+    EXPECT_EQ(error.rfind("not JSON: syntax error", 0), 0u) << error;
+}
+
 }  // namespace
