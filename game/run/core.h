@@ -2,17 +2,39 @@
 // The run controller: the state of one run, its records and the events that announce what happens in
 // it. What is here is what the world's parts use (the run's task, its pool, map, area and camera, the
 // events they raise or hear); the flight step, contacts, ultas and restarts are written against it.
+//
+// Lifecycle (a loadable of the director's "Core" scene):
+//   1. creation            finds its parts (pool, map, rocket, camera, rains), hears the pool and the rains
+//   2. injection           the base's references, the pools "Effects", "Popups", "Messages", "CoreUI"
+//   3. enabled in stage    the equipped skin, the rains from the balance, the rocket dressed, Restart, the
+//                          lightning routine, the stored frame-rate calibration
+//   4. Restart             a new run: map, camera, shuffle, rocket placed, state Go (flight step, UFO cycle)
+//   5. "YouLose" of the rocket's death effect -> Defeat -> the result is recorded -> RestartWithCurtain
+// Every state change stops the flight step, the UFO cycle and the super-reaper routine (the lightning
+// routine lives from the enabling on). Contacts come from the skin and the UFO in the physics callbacks
+// between frames; a fatal one leaves the death to the next flight step.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/event.h"
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "game/data/offer_data.h"
 #include "game/rich_notified.h"
+#include "game/run/run_screen.h"
+#include "game/world/meteor_kind.h"
 
+namespace Engine {
+class Collider;
+class NavAgent;
+}  // namespace Engine
 namespace Framework {
+class Curtain;
+class Effect;
 class Pool;
 class Poolable;
 }  // namespace Framework
@@ -20,10 +42,27 @@ class Poolable;
 namespace Velorin {
 
 class ActionCamera;
+class App;
 class Area;
+class AsteroidParticle;
+class Bullet;
+class Entity;
 class Meteor;
+class MeteorRain;
+class MineExplosionEffect;
 class Mission;
+class NavMesh;
+class OrderedMessagesAdvanced;
+class Particle;
+class PlasmaBunch;
+class PlasmaParticle;
+class Rocket;
+class SyringeParticle;
 class Ufo;
+class UfoBadge;
+namespace Data {
+struct RocketData;
+}
 
 class Core : public RichNotified {
 public:
@@ -101,8 +140,279 @@ public:
 
     static std::string_view ToString(State value);
 
+    // ===== the run: states, records, restarts =====
+
+    // Counters and the score stop here; every counter event carries it as its limit.
+    static constexpr int32_t kMaxCount = 9999;
+    // Milliseconds of every vibration pulse.
+    static constexpr int32_t vibrationDuration = 20;
+    // The default skin, put on when the equipped one is not for sale any more.
+    static constexpr int32_t kDefaultSkinId = 21;
+
+    // --- more events (deltas, values and limits of counters; previous and current of charges) ---
+    Engine::Event<int32_t, int32_t, int32_t> ScoreChanged, RuinedAsteroidsChanged, CrushedAsteroidsChanged;
+    Engine::Event<float> TimeChanged;
+    Engine::Event<> CriticalDamage;
+    Engine::Event<float, float, bool> ShieldUltaChanged, ShockWaveUltaChanged, ForsageUltaChanged;  // kit flag
+    Engine::Event<float, float> BulletUltaChanged, SlowMotionUltaChanged;
+    Engine::Event<float> ReaperUltaChanged;  // plasmaUlta / 0.9, clamped to 0..1
+    Engine::Event<bool> Drift, Forsage;      // every frame of the flight step
+    Engine::Event<> Paralyzed;
+
+    // --- settings ---
+    struct IntRange {
+        int32_t x = 0, y = 0;  // [x, y)
+    };
+    float initialSpeed = 3;       // along the heading when a run starts
+    float asteroidMaxSize = 1.8f;  // sizes at which asteroid and comet damage is full
+    float cometMaxSize = 2;
+    IntRange lightningInterval{12, 30};  // whole seconds between two sky lightnings
+    // The nine rains (below the mission); none may be missing from a run, a missing one is skipped.
+    MeteorRain* lightningRain = nullptr;
+    MeteorRain* meteorRain = nullptr;
+    MeteorRain* cometRain = nullptr;
+    MeteorRain* bulletKitRain = nullptr;
+    MeteorRain* shieldKitRain = nullptr;
+    MeteorRain* shockWaveKitRain = nullptr;
+    MeteorRain* forsageKitRain = nullptr;
+    MeteorRain* slowMotionKitRain = nullptr;
+    MeteorRain* medKitRain = nullptr;
+    Engine::Handle<Engine::GameObject> cameraTarget;  // what the action camera follows
+    Engine::Handle<Engine::GameObject> rocketPivot;   // the point the rocket turns about
+    Engine::Handle<Engine::NavAgent> ufoAgent;
+    Engine::Handle<NavMesh> navMesh;  // moves the UFO; the mission's layout loader when not set
+    Engine::Handle<Engine::Component> worldUfoHUD;  // a UfoBadge; none: its calls are logged
+    Engine::Handle<Engine::GameObject> shieldRotatorGo, cannonRotatorGo;  // turn around the rocket
+
+    // --- parts found at creation or injection ---
+    Rocket* rocket = nullptr;  // in its own subtree
+    Ufo* ufo = nullptr;        // in its own subtree
+    std::vector<MeteorRain*> rains;  // every rain below it
+    Engine::Handle<App> app;
+    Engine::Handle<Framework::Curtain> curtain;
+    Engine::Handle<Framework::Pool> effects, popups, messages;
+    Engine::Handle<Engine::GameObject> coreUI;  // its RunScreen; none: the calls are logged
+    Engine::Handle<OrderedMessagesAdvanced> globalOma;  // the column tagged "GlobalOma"
+
+    // --- run fields ---
+    int32_t missionId = 1;
+    Data::OfferData equipedSkinData;  // its prms are the skin's multipliers
+    bool forceThrust = false, forceTurnLeft = false, forceTurnRight = false;
+    float forceRotateDelta = 0;
+    bool finalThrust = false, finalTurnLeft = false, finalTurnRight = false;
+    float finalRotateDelta = 0;
+    bool forsage = false, finalForsage = false;
+    float prevThrustTime = 0;  // run time of the last thrust press
+    int32_t paralysationCount = 0, ufoParalysationCount = 0;
+    std::string rocketExplosionEffectName = "RocketExplosion";
+    bool deserting = false, proximitied = false, ufoExploding = false, godMode = false, killedForVideo = false,
+         adsWasShown = false, customizeCameraOffset = false;
+    bool plasma_earned_wave_enabled = false;  // read from the remote configuration when a run starts
+    std::vector<Engine::Handle<PlasmaBunch>> plasmaBunches;  // the extra bunches on the map
+    float ufoInitSpeed = 0;
+    // Frame-rate counters: kept for the controller's life, never reset by a run.
+    int64_t totalFrames = 0;
+    double totalTime = 0;
+    int64_t memTotalFrames = 0;
+    double memTotalTime = 0;
+
+    // What the flight step keeps from one frame to the next; reset when a run starts.
+    struct Flight {
+        bool wasFireDamagedAndNotHealedYet = false;
+        float maxSpeed = 0;  // the speed cap now
+        float maxSpeedVelocity = 0;
+        bool exploding = false;  // the death sequence has run
+    };
+    Flight flight;
+
+    // --- operations ---
+    using Notified::Init;  // the director's
+    void Init(int32_t id) { missionId = id; }
+    int32_t GetMissionId() const { return 1; }
+    // A new run at once (onStart has no effect).
+    void Restart(bool onStart);
+    // The restart between two runs, behind the curtain.
+    void RestartWithCurtain();
+    void RestartFromPause();
+    void Quit(bool skip);
+    // No transition enters it; nothing follows.
+    void Victory() {}
+    bool IsForceThrust() const { return forceThrust; }
+    const Data::OfferData& GetEquipedSkinData() const { return equipedSkinData; }
+    float GetRocketScreenRelativeSize() const;
+    void ToggleGodMode() { godMode = !godMode; }
+    void SetCustomizeCameraOffset(bool on) { customizeCameraOffset = on; }
+    // The pivot and the camera target to the rocket, along its up axis.
+    void UpdatePivotAndCameraTarget();
+    // The message into the in-game screen's column, or the global one; it leaves when it goes back.
+    void MsgToOma(Framework::Poolable* message);
+    void MsgToGlobalOma(Framework::Poolable* message);
+    // The development recording mode: no defeat, endless slow motion, explosions around the rocket.
+    void StartVideoMode();
+    // What the run's calls on the in-game screen reach: "CoreUI"'s RunScreen, else the logged stand-in.
+    RunScreen& Screen() const;
+
+    // --- derived values: the balance times the equipped skin's multipliers ---
+    float GetRocketAcceleration() const;
+    float GetRocketMaxSpeed() const;
+    float GetRocketForsageAcceleration() const;
+    float GetRocketForsageMaxSpeed() const;
+    float GetRocketMaxHealth() const;
+    float GetReaperRadius() const;
+    float GetShieldTime() const;
+    float GetShockWaveRadius() const;
+    float GetSlowMotionWasting() const;
+    float GetBulletWasting() const;
+    float GetAngleAcceleration() const;
+    float GetMaxAngleSpeed() const;
+
+    // --- control inputs (the in-game screen) ---
+    // Ignored while health is exactly 0; a second press within rocket.doubleClick of run time starts forsage,
+    // releasing ends it.
+    void ForceThrust(bool thrust);
+    void ForceTurnLeft(bool on) { forceTurnLeft = on; }
+    void ForceTurnRight(bool on) { forceTurnRight = on; }
+    // The stick's rotation for this frame, degrees.
+    void ForceRotateDelta(float delta) { forceRotateDelta = delta; }
+    // The fixed (physics) step from a measured frame rate: maxDelta at or below minFps, minDelta at or
+    // above maxFps, linear between.
+    void AdjustFixedDeltaTime(float fps);
+
+    // --- health ---
+    // Nothing in god mode; else health falls (clamped to 0..max), HealthChanged, and CriticalDamage when
+    // 0 < health / max <= rocket.criticalDamageCoef.
+    void DecHealth(float delta);
+    void IncHealth(float delta);
+    void DecUfoHealth(float delta);
+    // When the score has reached the map's maximum, bunchesCount new bunches and a higher maximum.
+    void CheckScoreEqualsMaxScore();
+
+    // --- contacts of the rocket's skin ---
+    void Rocket_Crashed(Entity* entity, Engine::Vector3 direction);
+    void Rocket_CrashedUfo();
+    void Rocket_Proximitied(bool inside);
+    void Rocket_PlasmaEarned(PlasmaParticle* particle);
+    void Rocket_SyringeEarned(SyringeParticle* particle);
+    void Rocket_AsteroidCollided(AsteroidParticle* asteroid, Engine::Vector3 direction);
+    void Rocket_MeteorCollided(Meteor* meteor, Engine::Vector3 direction);
+    void Rocket_CometCollided(Meteor* meteor, Engine::Vector3 direction);
+    void Rocket_LightningCollided(Meteor* meteor, Engine::Vector3 direction);
+    void Rocket_MineCollided(Meteor* meteor, Engine::Vector3 direction);
+    void Rocket_MineExplosionCollided(MineExplosionEffect* explosion, Engine::Vector3 direction);
+    void Rocket_UfoBullet(Bullet* bullet);
+    void Rocket_MedKitCollided(Meteor* kit, Engine::Vector3 direction);
+    void Rocket_ShieldKitCollided(Meteor* kit, Engine::Vector3 direction);
+    void Rocket_ShockWaveKitCollided(Meteor* kit, Engine::Vector3 direction);
+    void Rocket_BulletKitCollided(Meteor* kit, Engine::Vector3 direction);
+    void Rocket_ForsageKitCollided(Meteor* kit, Engine::Vector3 direction);
+    void Rocket_SlowMotionKitCollided(Meteor* kit, Engine::Vector3 direction);
+    // --- contacts of the UFO and of the rocket's bullets ---
+    void Ufo_AsteroidCollided(Particle* asteroid, Engine::Vector3 direction);
+    void Ufo_MeteorCollided(Meteor* meteor, Engine::Vector3 direction);
+    void Ufo_CometCollided(Meteor* meteor, Engine::Vector3 direction);
+    void Ufo_LightningCollided(Meteor* meteor, Engine::Vector3 direction);
+    void Ufo_Crashed();
+    void Ufo_RocketBullet(Bullet* bullet);
+    void Ufo_Shield();
+    // The UFO fires a "UfoBullet" in the direction, unless it is paralysed.
+    void Ufo_Shoot(Engine::Vector3 direction);
+    void Bullet_AsteroidRuined(Engine::Collider* collider);
+    void Bullet_MeteorRuined(Engine::Collider* collider);
+    // An object taken from the run pool.
+    void Pool_Got(Framework::Poolable* poolable);
+    // Between runs: the result popup, the run reported to the player.
+    void ShowVictoryPopup();
+
+    // --- director hooks ---
+    void InjectDependencies() override;
+    void OnEnabledInStage() override;
+    void OnDisabledInStage() override;
+    void Player_Equiped(int64_t id);
+
 protected:
     void Awake() override;
+    void Update() override;
+
+private:
+    // The state's own actions, after every change.
+    void StateActions();
+    void SubscribeUfo(Ufo& u);
+    void Defeat();
+    void StopRunRoutines();
+    void LookUpEquipedSkin();
+    void InitRains();
+    void PlaceRocket();
+    const Data::ParamsData& Params() const;
+    // An effect from the run pool at a world position, scaled; null (logged by the pool) when there is none.
+    Framework::Effect* TakeEffect(std::string_view name, Engine::Vector3 at, float scale = 1);
+    // A message from the "Messages" pool; null when there is none.
+    Framework::Poolable* TakeMessage(std::string_view name);
+    void ReturnMessages(std::string_view name);
+    // Whether an object of the family is out of the run pool.
+    bool EffectOut(std::string_view name) const;
+    void Vibrate(int32_t amplitude) const;
+    static void LogEvent(const std::string& name, const std::string& key = {}, const std::string& value = {});
+    Engine::Transform* RocketTransform() const;
+    float SkinScale() const;
+    bool Alive() const { return rocketTask && rocketTask->health > 0; }
+    bool RemoteFlag(const std::string& key) const;
+
+    // --- the flight step ---
+    Engine::Routine Flight_Routine();
+    void StartFlight();
+    void FlightStep();
+    void Turn(float dt);
+    void RotateAboutPivot(float degrees);
+    void ShowDamage();
+    void PlayKitRains();
+    void MeasureFrameRate();
+    void Die();
+    void CheckDesertion();
+    void CapSpeed(float dt);
+    void DestroyUfo();
+    void DevelopmentInput();
+    Engine::Routine Lightning_Routine();
+    Engine::Routine UfoCycle_Routine();
+    Engine::Routine VideoMode_Routine();
+    Engine::Routine ShakeAttempt_Routine(Engine::Handle<Framework::Poolable> explosion, int kind);
+    Engine::Routine AfterResult_Routine();
+
+    // --- contacts ---
+    void Unparalyse();
+    void UfoParalyse();
+    void UfoUnparalyse();
+    void ShowUfoDamage(const Data::RocketData& r);
+    UfoBadge* WorldUfoHUD() const;
+    // k of an object's size against the size of full damage, clamped to 0..1.
+    static float SizeCoef(float size, float maxSize);
+    void AddCounter(int32_t RocketTask::*counter, Engine::Event<int32_t, int32_t, int32_t>& changed);
+
+    // --- what the run asks of the ultas' parts and rules (core_ulta_calls.cpp) ---
+    void UltaForsage(float value);     // the forsage charge, not from a kit
+    void UltaSlowMotion(float value);  // the slow-motion charge
+    void UltaReaper(float value);      // the reaper charge
+    // The ulta field, reaper and cannon range at the start of a run, on the second frame, each frame on
+    // the rocket, at the rocket's death; the cannon range at a restart; the reaper's radius.
+    void UltaRunStarted();
+    void UltaBindField();
+    void UltaPlaceOnRocket();
+    void UltaReaperStep();
+    void UltaStopSuperReaper();
+    void UltaDeath();
+    void UltaRestart();
+    void UltaBindCannonRange();
+    void UltaReaperRadius();
+    // A kit's charge rule, after its analytics event.
+    void UltaKit(MeteorKind kind);
+    void UltaStartSlowMotion();
+    bool UltaNoSyringe() const;
+
+    Engine::RoutineHandle flight_, ufoCycle_, lightning_, video_, afterResult_;
+    int32_t clicks_ = 0;
+    double lastClick_ = -1;
+    Engine::EventToken equipedToken_ = 0;
+    Engine::Handle<Player> equipedFrom_;
+    mutable LoggedRunScreen loggedScreen_;
 };
 
 }  // namespace Velorin
