@@ -65,7 +65,8 @@ void Core::Awake() {
     if (!rocket) rocket = gameObject().GetComponentInChildren<Rocket>(true);
     if (!actionCamera) actionCamera = gameObject().GetComponentInChildren<ActionCamera>(true);
     if (!ufo) ufo = gameObject().GetComponentInChildren<Ufo>(true);
-    if (!navMesh && mission) navMesh = dynamic_cast<NavMesh*>(mission->GetNavMesh());
+    // The map's own parts are found here too: they have not been created yet.
+    if (!navMesh) navMesh = gameObject().GetComponentInChildren<NavMesh>(true);
     if (!ufoAgent && ufo) ufoAgent = ufo->ufoAgent;
     rains = gameObject().GetComponentsInChildren<MeteorRain>(true);
 
@@ -85,7 +86,7 @@ void Core::Awake() {
     }
     if (Engine::NavAgent* agent = ufoAgent.Get()) ufoInitSpeed = agent->speed();
     globalOma = FindTagged<OrderedMessagesAdvanced>(world(), "GlobalOma");
-    if (Area* area = GetArea()) area->ShowZone(false);
+    if (Area* area = gameObject().GetComponentInChildren<Area>(true)) area->ShowZone(false);
     app = world().FindObjectOfType<App>(true);
     curtain = world().FindObjectOfType<Framework::Curtain>(true);
 }
