@@ -11,6 +11,7 @@
 #include "framework/pool.h"
 #include "game/screens/message.h"
 #include "game/screens/stopable_message.h"
+#include "game/world/timer.h"
 
 namespace Content {
 namespace {
@@ -22,6 +23,8 @@ struct Kind {
     bool stopable;  // held on screen while its condition lasts
     bool localized;  // a fixed term; the others get their text from the sender
     Color color;
+    float life = 1.2f;       // seconds on screen
+    bool countdown = false;  // counts its seconds down under the text
 };
 
 const Kind kKinds[] = {
@@ -29,6 +32,10 @@ const Kind kKinds[] = {
     {"SpeedUp", true, true, Color(0.6f, 1, 0.6f)},        {"Forsage", true, true, Color(1, 0.55f, 0.3f)},
     {"Shock", false, true, Color(0.7f, 0.8f, 1)},         {"ShieldEnded", false, true, Color(1, 0.5f, 0.5f)},
     {"Go", false, true, Color::White()},
+    // The rocket has left the map: it is lost when the countdown runs out.
+    {"Desertion", false, true, Color(1, 0.35f, 0.35f), 4, true},
+    {"OutOfFuel", false, true, Color(1, 0.6f, 0.3f)},
+    {"Me", false, true, Color(0.85f, 0.7f, 1), 2.5f},
 };
 
 constexpr float kStopAt = 0.3f;  // a stopable message freezes here, fully shown
@@ -37,14 +44,14 @@ std::string PathOf(const char* name) { return std::string("Prefabs/Messages/") +
 
 Engine::Keyframe Key(float t, float v) { return {t, v, 0, 0}; }
 
-// Pops in, holds, fades out; a stopable one freezes where it is fully shown.
-std::shared_ptr<Engine::AnimationClip> PopClip(bool stopable) {
+// Pops in, holds, fades out over its life; a stopable one freezes where it is fully shown.
+std::shared_ptr<Engine::AnimationClip> PopClip(bool stopable, float life) {
     auto clip = std::make_shared<Engine::AnimationClip>();
     clip->name = "Play";
-    clip->length = 1.2f;
+    clip->length = life;
     Engine::AnimationTrack track;
     track.scaleX = track.scaleY = Engine::AnimationCurve({Key(0, 0.4f), Key(0.15f, 1.15f), Key(0.25f, 1)});
-    track.alpha = Engine::AnimationCurve({Key(0, 0), Key(0.1f, 1), Key(0.9f, 1), Key(1.2f, 0)});
+    track.alpha = Engine::AnimationCurve({Key(0, 0), Key(0.1f, 1), Key(life - 0.3f, 1), Key(life, 0)});
     clip->tracks.push_back(track);
     if (stopable) {
         Engine::AnimationEvent stop;
@@ -64,7 +71,21 @@ void BuildMessage(const Kind& k, Engine::GameObject& go) {
     label->color = k.color;
     label->raycastTarget = false;
     if (k.localized) go.AddComponent<Framework::Localize>()->SetTerm(std::string("Messages/") + k.name);
-    go.AddComponent<Engine::Animator>()->AddState("Play", PopClip(k.stopable));
+    go.AddComponent<Engine::Animator>()->AddState("Play", PopClip(k.stopable, k.life));
+    if (k.countdown) {
+        Engine::GameObject* count = go.world().CreateObject("Countdown", &go.transform());
+        auto* rt = count->AddComponent<Engine::RectTransform>();
+        rt->SetSizeDelta({200, 80});
+        rt->SetAnchoredPosition({0, -80});
+        auto* digits = count->AddComponent<Engine::Label>();
+        digits->fontSize = 72;
+        digits->bold = true;
+        digits->color = k.color;
+        digits->raycastTarget = false;
+        auto* timer = count->AddComponent<Velorin::Timer>();
+        timer->timerLabel = digits;
+        timer->Init(k.life);
+    }
     Velorin::Message* m =
         k.stopable ? go.AddComponent<Velorin::StopableMessage>() : go.AddComponent<Velorin::Message>();
     m->label = label;

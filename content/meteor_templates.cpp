@@ -30,20 +30,20 @@ struct Design {
     float trailTime;    // seconds
     bool trailParticles;
     bool timer;
-    const char* hitEffect;
+    const char* hitEffect;  // a family of the run pool, which the rains hand their objects
 };
 
 const Design kDesigns[] = {
-    {MeteorKind::Meteor, Color(1, 0.55f, 0.2f), 0, true, false, 0.6f, false, false, "Explosion"},
-    {MeteorKind::Lightning, Color(0.6f, 0.85f, 1), 0, false, true, 0.3f, false, false, "Sparks"},
-    {MeteorKind::Mine, Color(1, 0.25f, 0.25f), 20, false, false, 0.2f, false, true, "Explosion"},
-    {MeteorKind::Comet, Color(0.75f, 0.9f, 1), 0, true, false, 1.2f, true, false, "Explosion"},
-    {MeteorKind::ShieldKit, Color(0.3f, 0.6f, 1), 0, false, false, 0.4f, false, false, "PickUp"},
-    {MeteorKind::ShockWaveKit, Color(1, 0.6f, 0.2f), 0, false, false, 0.4f, false, false, "PickUp"},
-    {MeteorKind::BulletKit, Color(1, 0.9f, 0.3f), 0, false, false, 0.4f, false, false, "PickUp"},
-    {MeteorKind::ForsageKit, Color(0.4f, 1, 0.5f), 0, false, false, 0.4f, false, false, "PickUp"},
-    {MeteorKind::SlowMotionKit, Color(0.75f, 0.5f, 1), 0, false, false, 0.4f, false, false, "PickUp"},
-    {MeteorKind::MedKit, Color(1, 0.35f, 0.5f), 10, false, false, 0.4f, false, false, "PickUp"},
+    {MeteorKind::Meteor, Color(1, 0.55f, 0.2f), 0, true, false, 0.6f, false, false, "MeteorBodyExplosion"},
+    {MeteorKind::Lightning, Color(0.6f, 0.85f, 1), 0, false, true, 0.3f, false, false, "LightningBodyExplosion"},
+    {MeteorKind::Mine, Color(1, 0.25f, 0.25f), 20, false, false, 0.2f, false, true, "MineExplosion"},
+    {MeteorKind::Comet, Color(0.75f, 0.9f, 1), 0, true, false, 1.2f, true, false, "CometBodyExplosion"},
+    {MeteorKind::ShieldKit, Color(0.3f, 0.6f, 1), 0, false, false, 0.4f, false, false, "KitGlow"},
+    {MeteorKind::ShockWaveKit, Color(1, 0.6f, 0.2f), 0, false, false, 0.4f, false, false, "KitGlow"},
+    {MeteorKind::BulletKit, Color(1, 0.9f, 0.3f), 0, false, false, 0.4f, false, false, "KitGlow"},
+    {MeteorKind::ForsageKit, Color(0.4f, 1, 0.5f), 0, false, false, 0.4f, false, false, "KitGlow"},
+    {MeteorKind::SlowMotionKit, Color(0.75f, 0.5f, 1), 0, false, false, 0.4f, false, false, "KitGlow"},
+    {MeteorKind::MedKit, Color(1, 0.35f, 0.5f), 10, false, false, 0.4f, false, false, "KitGlow"},
 };
 
 std::string PathOf(MeteorKind kind) { return "Prefabs/Meteors/" + std::string(Velorin::ToString(kind)); }

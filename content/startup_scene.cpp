@@ -1,10 +1,13 @@
 #include "content/startup_scene.h"
 
+#include "content/core_scene.h"
 #include "content/curtain_view.h"
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
 #include "content/popups.h"
+#include "content/run_templates.h"
 #include "content/sprite_sets.h"
+#include "content/stand_in_controls.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -44,8 +47,8 @@ const SceneObject kSystemObjects[] = {
 };
 const SceneObject kCoreObjects[] = {
     {"Game", "World", nullptr},
-    {"Core", "World", nullptr},
-    {"CoreUI", "UI", nullptr},
+    {"Core", "World", BuildCore},
+    {"CoreUI", "UI", BuildStandInControls},
 };
 
 // The readable source of the shipped balance, found in a source tree.
@@ -110,6 +113,7 @@ void RegisterSceneTemplates(Engine::World& world) {
     RegisterEffectTemplates(world);
     RegisterMessageTemplates(world);
     RegisterPopupTemplates(world);
+    RegisterRunTemplates(world);
     RegisterObjects(world.resources(), "System", kSystemObjects);
     RegisterObjects(world.resources(), "Core", kCoreObjects);
 }

@@ -1,5 +1,6 @@
-// The rocket (nose up) and the UFO.
+// The rocket (nose up), the skins it flies in (nose up, "Skin_1" to "Skin_8"), the UFO and the flame.
 #include <cmath>
+#include <string>
 
 #include "content/art/art_parts.h"
 
@@ -62,12 +63,127 @@ std::shared_ptr<Engine::Sprite> Flame() {
     return ToSprite("Flame", p, 128, {0.5f, 1.0f});
 }
 
+// A skin's hull: its colours, proportions, fins, windows, nozzles and pods, and how tall it is in the world.
+struct ShipStyle {
+    int number;
+    const char* body;
+    const char* trim;
+    const char* window;
+    const char* glow;    // the engine's light at the nozzles
+    float halfWidth;     // pixels
+    float bodyLength;    // pixels of the straight hull
+    float noseLength;    // pixels
+    enum Fins { Swept, Stubby, Delta, Triple, Ring } fins;
+    int windows;
+    int nozzles;
+    bool pods;
+    float height;  // world units of the whole picture
+};
+
+constexpr float kShipW = 128, kShipH = 192, kTail = 34;
+
+void ShipFins(Painter& p, const ShipStyle& s, float top) {
+    const float cx = kShipW / 2, w = s.halfWidth;
+    Color trim = Hex(s.trim);
+    Paint finPaint = LinearGradient({cx - 60, 0}, Shade(trim, 1.25f), {cx + 60, 0}, Shade(trim, 0.5f));
+    switch (s.fins) {
+        case ShipStyle::Swept:
+            for (float side : {-1.0f, 1.0f})
+                p.Fill(Polygon({{cx + side * w, kTail + 50}, {cx + side * (w + 26), kTail + 8}, {cx + side * (w + 24), kTail - 12},
+                                {cx + side * w, kTail + 8}}),
+                       finPaint);
+            break;
+        case ShipStyle::Stubby:
+            for (float side : {-1.0f, 1.0f})
+                p.Fill(Polygon({{cx + side * w, kTail + 40}, {cx + side * (w + 22), kTail + 20}, {cx + side * (w + 22), kTail - 10},
+                                {cx + side * w, kTail - 4}}),
+                       finPaint);
+            break;
+        case ShipStyle::Delta:
+            p.Fill(Polygon({{cx, top - s.noseLength * 0.2f}, {cx + w + 46, kTail - 6}, {cx + w + 30, kTail - 14},
+                            {cx - w - 30, kTail - 14}, {cx - w - 46, kTail - 6}}),
+                   finPaint);
+            break;
+        case ShipStyle::Triple:
+            for (float side : {-1.0f, 1.0f})
+                p.Fill(Polygon({{cx + side * w, kTail + 36}, {cx + side * (w + 18), kTail}, {cx + side * (w + 12), kTail - 12},
+                                {cx + side * w, kTail}}),
+                       finPaint);
+            break;
+        case ShipStyle::Ring: break;  // drawn over the hull
+    }
+}
+
+std::shared_ptr<Engine::Sprite> ShipSkin(const ShipStyle& s) {
+    Painter p(static_cast<int>(kShipW), static_cast<int>(kShipH));
+    const float cx = kShipW / 2, w = s.halfWidth;
+    const float top = kTail + s.bodyLength;  // where the nose begins
+    Color body = Hex(s.body), trim = Hex(s.trim), glow = Hex(s.glow);
+    // The engine's light under everything.
+    p.Add(Ellipse({cx, kTail - 14}, {w + 14, 22}), GlowPaint({cx, kTail - 14}, w + 20, glow.WithAlpha(0.8f), 1.6f));
+    ShipFins(p, s, top);
+    // Nozzles.
+    for (int i = 0; i < s.nozzles; ++i) {
+        float x = s.nozzles == 1 ? cx : cx + (i == 0 ? -w * 0.5f : w * 0.5f);
+        float half = s.nozzles == 1 ? w * 0.6f : w * 0.38f;
+        p.Fill(Polygon({{x - half, kTail + 2}, {x + half, kTail + 2}, {x + half + 4, kTail - 10}, {x - half - 4, kTail - 10}}),
+               Hex("#5B6472"));
+        p.Add(Ellipse({x, kTail - 11}, {half + 3, 4}), GlowPaint({x, kTail - 11}, half + 6, glow, 1.2f));
+    }
+    if (s.pods)
+        for (float side : {-1.0f, 1.0f}) {
+            Vector2 a{cx + side * (w + 11), kTail + 14}, b{cx + side * (w + 11), kTail + s.bodyLength * 0.7f};
+            p.Fill(Capsule(a, b, 6), LinearGradient({a.x - 6, 0}, Shade(trim, 1.3f), {a.x + 6, 0}, Shade(trim, 0.6f)));
+            p.Fill(Capsule(b, b + Vector2{0, 12}, 2.5f), Hex("#2B2B33"));
+        }
+    // Hull: a cylinder shaded across with its nose.
+    Distance hull = Union(RoundedBox({cx, kTail + s.bodyLength / 2}, {w, s.bodyLength / 2}, w * 0.5f),
+                          Polygon({{cx - w, top - 2}, {cx, top + s.noseLength}, {cx + w, top - 2}}));
+    p.Fill(hull, [cx, w, body](Vector2 q) {
+        float t = (q.x - cx) / w;
+        float light = Engine::Mathf::Clamp01(1 - (t + 0.35f) * (t + 0.35f));
+        return Shade(body, 0.45f + light * 0.75f);
+    });
+    p.Fill(Intersect(hull, [top](Vector2 q) { return top + 4 - q.y; }),
+           LinearGradient({cx - w, 0}, Shade(trim, 1.25f), {cx + w, 0}, Shade(trim, 0.7f)));
+    p.Fill(Intersect(hull, [](Vector2 q) { return std::fabs(q.y - (kTail + 12)) - 4; }), trim);
+    if (s.fins == ShipStyle::Triple) p.Fill(RoundedBox({cx, kTail + 14}, {3, 22}, 2), Shade(trim, 0.6f));
+    if (s.fins == ShipStyle::Ring) {
+        Vector2 c{cx, kTail + s.bodyLength * 0.35f};
+        p.Fill(Subtract(Ellipse(c, {w + 26, 11}), Ellipse(c, {w + 16, 6})), LinearGradient({c.x - w - 26, 0}, Shade(trim, 1.3f),
+                                                                               {c.x + w + 26, 0}, Shade(trim, 0.55f)));
+    }
+    // Windows along the hull.
+    for (int i = 0; i < s.windows; ++i) {
+        float r = s.windows == 1 ? w * 0.55f : w * 0.38f;
+        Vector2 c{cx, top - r - 6 - i * (2 * r + 5)};
+        p.Fill(Circle(c, r + 2.5f), Hex("#2A3C5C"));
+        p.Fill(Circle(c, r), RadialGradient(c + Vector2{-r * 0.3f, r * 0.3f}, r * 1.4f, Shade(Hex(s.window), 1.15f), Shade(Hex(s.window), 0.6f)));
+        p.Fill(Circle(c + Vector2{-r * 0.35f, r * 0.35f}, r * 0.22f), Color(1, 1, 1, 0.6f));
+    }
+    std::string name = "Skin_" + std::to_string(s.number);
+    return ToSprite(name.c_str(), p, kShipH / s.height, {0.5f, 0.5f});
+}
+
 }  // namespace
 
 void AddShips(Engine::SpriteSet& set) {
     set.Add(Rocket());
     set.Add(Ufo());
     set.Add(Flame());
+    using F = ShipStyle;
+    // Each skin its own silhouette: the heavy ones wide and tall, the fast ones slim.
+    const ShipStyle skins[] = {
+        {1, "#E9EEF5", "#E8344E", "#6FD3FF", "#FFB347", 16, 70, 40, F::Swept, 1, 1, false, 1.9f},
+        {2, "#FFD45A", "#2B2B33", "#FF9A3D", "#FF7A1A", 24, 62, 26, F::Stubby, 2, 2, false, 2.2f},
+        {3, "#7FD1FF", "#1D4E9E", "#E6FBFF", "#7FE9FF", 11, 86, 56, F::Swept, 1, 1, false, 2.0f},
+        {4, "#9CF2B0", "#1F7A52", "#FFF6C4", "#B6FF8A", 20, 56, 30, F::Triple, 1, 1, false, 1.8f},
+        {5, "#D9A3FF", "#5A2A8C", "#FFB3F0", "#FF9BEF", 16, 72, 36, F::Stubby, 1, 1, true, 2.0f},
+        {6, "#3A4150", "#FF7A1A", "#FFD27A", "#FFD27A", 13, 74, 46, F::Delta, 1, 2, false, 2.0f},
+        {7, "#FF8A5C", "#8C1F1F", "#FFE0B0", "#FFB347", 19, 70, 34, F::Ring, 3, 2, false, 2.3f},
+        {8, "#C8C8C8", "#4A5262", "#9FE8FF", "#9FE8FF", 14, 80, 50, F::Delta, 2, 1, true, 2.1f},
+    };
+    for (const ShipStyle& s : skins) set.Add(ShipSkin(s));
 }
 
 }  // namespace Content::Art

@@ -38,6 +38,53 @@ std::shared_ptr<Engine::AudioClip> Click() {
     return Render("Click", 0.05f, [](float t) { return 0.6f * std::exp(-t * 90) * Oscillator(Wave::Sine, t * 1250.0); });
 }
 
+std::shared_ptr<Engine::AudioClip> ForsageRoar() {
+    // A jet's roar over the hum: whole cycles in one second, so it loops without a seam.
+    return Render("ForsageRoar", 1, [](float t) {
+        float surge = 1 + 0.2f * std::sin(t * 2 * Engine::kPi * 3);
+        return 0.25f * surge * Oscillator(Wave::Noise, t * 4000.0) + 0.18f * Oscillator(Wave::Saw, t * 82.0) +
+               0.08f * Oscillator(Wave::Square, t * 41.0);
+    });
+}
+
+std::shared_ptr<Engine::AudioClip> PlasmaPick() {
+    // A bright chirp that rises: phase is the integral of 900 + 4000 t.
+    return Render("PlasmaPick", 0.14f, [](float t) {
+        return 0.4f * std::exp(-t * 22) * Oscillator(Wave::Triangle, 900.0 * t + 2000.0 * t * t);
+    });
+}
+
+std::shared_ptr<Engine::AudioClip> Thump() {
+    return Render("Thump", 0.45f, [](float t) {
+        float body = Oscillator(Wave::Sine, 70.0 * t - 40.0 * t * t) * std::exp(-t * 9);
+        return 0.6f * body + 0.25f * std::exp(-t * 30) * Oscillator(Wave::Noise, t * 1500.0);
+    });
+}
+
+std::shared_ptr<Engine::AudioClip> Zap() {
+    // Crackling bursts: noise gated by a fast square, over a buzzing saw.
+    return Render("Zap", 0.4f, [](float t) {
+        float gate = Oscillator(Wave::Square, t * 37.0) > 0 ? 1.0f : 0.3f;
+        return std::exp(-t * 6) * (0.35f * gate * Oscillator(Wave::Noise, t * 6000.0) +
+                                   0.2f * Oscillator(Wave::Saw, t * 220.0));
+    });
+}
+
+std::shared_ptr<Engine::AudioClip> Thunder() {
+    return Render("Thunder", 2.2f, [](float t) {
+        float crack = std::exp(-t * 14) * Oscillator(Wave::Noise, t * 5000.0);
+        float rumble = std::exp(-t * 1.4f) * (0.6f + 0.4f * std::sin(t * 9)) * Oscillator(Wave::Noise, t * 300.0);
+        return 0.45f * crack + 0.4f * rumble;
+    });
+}
+
+std::shared_ptr<Engine::AudioClip> Laser() {
+    // A falling whistle: phase of 1800 - 5000 t.
+    return Render("Laser", 0.22f, [](float t) {
+        return 0.3f * std::exp(-t * 12) * Oscillator(Wave::Square, 1800.0 * t - 2500.0 * t * t);
+    });
+}
+
 std::shared_ptr<Engine::AudioClip> MusicLoop() {
     // Four bars of four beats at 120 per minute: a bass line and an arpeggio over Am, F, C, G.
     const int roots[] = {57, 53, 48, 55};
@@ -68,6 +115,12 @@ std::shared_ptr<Engine::AudioClip> Get(std::string_view name) {
     else if (name == "Explosion") clip = Explosion();
     else if (name == "Click") clip = Click();
     else if (name == "MusicLoop") clip = MusicLoop();
+    else if (name == "ForsageRoar") clip = ForsageRoar();
+    else if (name == "PlasmaPick") clip = PlasmaPick();
+    else if (name == "Thump") clip = Thump();
+    else if (name == "Zap") clip = Zap();
+    else if (name == "Thunder") clip = Thunder();
+    else if (name == "Laser") clip = Laser();
     if (!clip) {
         Engine::Log::Error("[Sounds] No sound \"" + std::string(name) + "\"");
         return nullptr;

@@ -14,7 +14,8 @@ float Peak(const Engine::AudioClip& c) {
 }
 
 TEST(SoundsTest, ClipsAreAudibleAndWithinRange) {
-    for (const char* name : {"EngineHum", "Explosion", "Click", "MusicLoop"}) {
+    for (const char* name : {"EngineHum", "Explosion", "Click", "MusicLoop", "ForsageRoar", "PlasmaPick", "Thump", "Zap",
+                             "Thunder", "Laser"}) {
         auto clip = Content::Sounds::Get(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->length(), 0.01f) << name;

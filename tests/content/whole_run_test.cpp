@@ -1,0 +1,149 @@
+// A whole run of the game as it ships, headless: the start-up scene with the application's services, the
+// player's tap on the curtain, a run flown by scripted controls from the start zone until the rocket is
+// destroyed, its result recorded in the saved profile, and the next run started behind the curtain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "app/services.h"
+#include "app/simulation.h"
+#include "content/startup_scene.h"
+#include "engine/engine.h"
+#include "engine/paths.h"
+#include "framework/build.h"
+#include "framework/button.h"
+#include "framework/curtain.h"
+#include "framework/director.h"
+#include "game/progress/crypto.h"
+#include "game/progress/player.h"
+#include "game/progress/player_cache.h"
+#include "game/run/core.h"
+#include "game/run/rocket.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using Velorin::Core;
+
+constexpr double kFrame = 1.0 / 60;
+
+class WholeRunTest : public ::testing::Test {
+protected:
+    WholeRunTest() : dir(Testing::TempDir("whole_run")) {
+        Engine::SetPersistentDataPath(dir);
+        world.resources().SetAssetRoot(VELORIN_SOURCE_DIR "/assets");
+        world.application().isHeadless = true;
+        world.random().Seed(7);
+        services = std::make_unique<App::Services>(world);
+        simulation = std::make_unique<App::Simulation>(world);
+        std::string error;
+        main = Content::BuildStartupScene(world, Testing::ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error);
+        EXPECT_NE(main, nullptr) << error;
+    }
+    ~WholeRunTest() override {
+        world.DestroyAll();
+        simulation.reset();
+        services.reset();
+        Engine::SetPersistentDataPath({});
+        std::filesystem::remove_all(dir);
+    }
+    // Frames until the condition holds; false when it has not after that many seconds.
+    template <class F>
+    bool Until(F condition, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
+            if (condition()) return true;
+            world.Step(kFrame);
+        }
+        return condition();
+    }
+    Core* TheCore() const {
+        const Framework::Director* d = Framework::Director::Of(world);
+        return d ? d->Get<Core>("Core") : nullptr;
+    }
+
+    std::filesystem::path dir;
+    Engine::World world;
+    Engine::LogCapture log;
+    std::unique_ptr<App::Services> services;
+    std::unique_ptr<App::Simulation> simulation;
+    Engine::GameObject* main = nullptr;
+};
+
+TEST_F(WholeRunTest, ARunFlownFromTheStartZoneToTheRocketsEndLandsInTheSavedProfile) {
+    ASSERT_NE(main, nullptr);
+    auto* curtain = world.FindObjectOfType<Framework::Curtain>(true);
+    ASSERT_NE(curtain, nullptr);
+    ASSERT_TRUE(Until([&] { return curtain->playButton && curtain->playButton->gameObject().activeInHierarchy(); }, 20))
+        << "the curtain asks for the player's tap";
+    curtain->OnPlayButtonClick();
+    ASSERT_TRUE(Until([&] { return TheCore() && TheCore()->GetState() == Core::State::Go && TheCore()->GetRocketTask(); }, 10));
+    Core* core = TheCore();
+    Engine::Transform& rocket = core->rocket->transform();
+    const Engine::Vector3 start = rocket.position();
+    EXPECT_LT(start.xy().Magnitude(), 6) << "in a start zone near the centre";
+    Velorin::Player* player = Framework::Director::Of(world)->Get<Velorin::Player>("Player");
+    ASSERT_NE(player, nullptr);
+    player->profile->stickOn = true;
+
+    // The script: thrust, turn by the stick towards the nearest planet, a double tap for forsage on the way.
+    const Engine::Vector2 planet = [&] {
+        Engine::Vector2 best;
+        float nearest = Engine::kInfinity;
+        for (const Engine::Vector2 p : {Engine::Vector2{-15, 9}, {17, 13}, {5, -21}, {-20, -17}})
+            if (float d = (p - start.xy()).Magnitude(); d < nearest) nearest = d, best = p;
+        return best;
+    }();
+    auto task = core->GetRocketTask();
+    core->ForceThrust(true);
+    bool forsageTapped = false;
+    const bool destroyed = Until(
+        [&] {
+            if (task->health <= 0) return true;
+            // Thrust where it turns the velocity towards the planet.
+            Engine::Vector2 course = (planet - rocket.position().xy()).Normalized() * 10 - task->velocity.xy();
+            float wanted = Engine::Vector2::SignedAngle(rocket.up(), course);
+            core->ForceRotateDelta(std::clamp(wanted, -4.0f, 4.0f));
+            if (!forsageTapped && task->time > 1) {
+                core->ForceThrust(false);
+                core->ForceThrust(true);
+                forsageTapped = core->forsage;
+            }
+            return false;
+        },
+        60);
+    core->ForceThrust(false);
+    core->ForceRotateDelta(0);
+    ASSERT_TRUE(destroyed) << "the rocket flew into its planet";
+    EXPECT_TRUE(log.Contains("[Analytics] Death cause=planetCrash"));
+    EXPECT_TRUE(forsageTapped);
+    EXPECT_TRUE(log.Contains("[Analytics] Use_Forsage"));
+
+    ASSERT_TRUE(Until([&] { return core->GetState() == Core::State::Defeat; }, 5)) << "the death effect ends the run";
+    const int32_t score = task->score;
+    const float time = task->time;
+    EXPECT_GT(time, 1);
+
+    // What the player's file now says, read as the next start of the game would read it.
+    auto* build = world.FindObjectOfType<Build>(true);
+    ASSERT_NE(build, nullptr);
+    std::string error;
+    std::optional<Velorin::Crypto> crypto = Velorin::Crypto::FromBuild(*build, error);
+    ASSERT_TRUE(crypto) << error;
+    Velorin::PlayerCache saved("Main", *crypto);
+    ASSERT_TRUE(saved.Get() && saved.Get()->playerData);
+    const auto& record = *saved.Get()->playerData;
+    auto best = record.completedMissions.find("m1");
+    ASSERT_NE(best, record.completedMissions.end());
+    EXPECT_EQ(best->second.score, score);
+    EXPECT_NEAR(best->second.time, time, 1e-4);
+    EXPECT_EQ(record.totalScore, score);
+
+    // The next run comes behind the curtain.
+    ASSERT_TRUE(Until([&] { return core->GetState() == Core::State::Go && core->GetRocketTask() != task; }, 10));
+    EXPECT_TRUE(Until([&] { return !curtain->IsOpened(); }, 5)) << "the curtain has gone again";
+    EXPECT_GT(core->GetRocketTask()->health, 0);
+    EXPECT_FALSE(log.ContainsError("[Core]"));
+}
+
+}  // namespace
