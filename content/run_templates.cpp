@@ -123,25 +123,32 @@ void AddSound(GameObject& go, const char* name, float volume, bool loop = false)
     source->outputAudioMixerGroup = Sounds::Mixer().FindGroup("Sounds");
 }
 
-void BuildLayer(GameObject& parent, const Layer& l, int index) {
-    GameObject* go = parent.world().CreateObject("Particles_" + std::to_string(index), &parent.transform());
-    go->transform().SetLocalPosition({0, 0, l.z});
+// What every emitter of the run shares: the layer's particles, fading out over their life.
+ParticleSystem* NewEmitter(GameObject& parent, const std::string& name, const Layer& l) {
+    GameObject* go = parent.world().CreateObject(name, &parent.transform());
     auto* ps = go->AddComponent<ParticleSystem>();
     ps->playOnAwake = false;
-    ps->looping = false;
-    ps->simulationSpace = l.stream ? ParticleSystem::SimulationSpace::Local : ParticleSystem::SimulationSpace::World;
-    ps->duration = l.stream ? l.duration : 0.05f;
-    ps->rateOverTime = l.stream ? static_cast<float>(l.particles) : l.particles / ps->duration;
-    ps->maxParticles = l.stream ? l.particles : l.particles + 1;
+    ps->simulationSpace = ParticleSystem::SimulationSpace::World;
     ps->startSpeed = l.speed;
     ps->startLifetime = l.lifetime;
     ps->startSize = l.size;
     ps->startColorMin = l.from;
     ps->startColorMax = l.to;
-    ps->drag = l.drag;
     ps->radius = l.radius;
     ps->useColorOverLifetime = true;
     ps->colorOverLifetime = Engine::Gradient({{Color::White(), 0}, {Color::White(), 1}}, {{1, 0}, {0, 1}});
+    return ps;
+}
+
+void BuildLayer(GameObject& parent, const Layer& l, int index) {
+    ParticleSystem* ps = NewEmitter(parent, "Particles_" + std::to_string(index), l);
+    ps->transform().SetLocalPosition({0, 0, l.z});
+    ps->looping = false;
+    if (l.stream) ps->simulationSpace = ParticleSystem::SimulationSpace::Local;
+    ps->duration = l.stream ? l.duration : 0.05f;
+    ps->rateOverTime = l.stream ? static_cast<float>(l.particles) : l.particles / ps->duration;
+    ps->maxParticles = l.stream ? l.particles : l.particles + 1;
+    ps->drag = l.drag;
 }
 
 void BuildEffect(const RunEffect& e, GameObject& go) {
@@ -280,20 +287,10 @@ void BuildTrail(GameObject& go, int number) {
     AddSound(*go.world().CreateObject("ForsageSound", &go.transform()), "ForsageRoar", 0.5f, true);
 }
 
+// A continuous emitter, off until it is started.
 ParticleSystem* Emitter(GameObject& parent, const char* name, const Layer& l, float rate) {
-    GameObject* go = parent.world().CreateObject(name, &parent.transform());
-    auto* ps = go->AddComponent<ParticleSystem>();
-    ps->playOnAwake = false;
-    ps->simulationSpace = ParticleSystem::SimulationSpace::World;
+    ParticleSystem* ps = NewEmitter(parent, name, l);
     ps->rateOverTime = rate;
-    ps->startSpeed = l.speed;
-    ps->startLifetime = l.lifetime;
-    ps->startSize = l.size;
-    ps->startColorMin = l.from;
-    ps->startColorMax = l.to;
-    ps->radius = l.radius;
-    ps->useColorOverLifetime = true;
-    ps->colorOverLifetime = Engine::Gradient({{Color::White(), 0}, {Color::White(), 1}}, {{1, 0}, {0, 1}});
     return ps;
 }
 

@@ -276,7 +276,9 @@ void Core::Restart(bool) {
     }
     UltaRestart();
 
-    if (mission) {
+    // A map without layouts keeps the one it is built with.
+    const ShuffleLoader* layouts = mission ? mission->GetNavMesh() : nullptr;
+    if (layouts && layouts->GetShuffleConfigsCount() > 0) {
         const int64_t total = ownPlayerData ? ownPlayerData->totalScore : 0;
         if (ReshuffleIfChanged(*mission, total, balanceData ? balanceData->shuffleInterval : 0) && actionCamera) {
             actionCamera->SetStartZ();
@@ -362,7 +364,8 @@ Engine::Routine Core::AfterResult_Routine() {
 void Core::RestartWithCurtain() {
     Engine::Log::Debug("[Core] (no advertiser) No interstitial between runs; the lives stay");
     Framework::Curtain* c = curtain.Get();
-    if (!c) {
+    // A curtain on its way in would not answer: the run then starts without it.
+    if (!c || c->CurState == Framework::Curtain::State::In) {
         adsWasShown = false;
         Restart(false);
         return;

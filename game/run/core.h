@@ -378,7 +378,10 @@ private:
     Engine::Routine AfterResult_Routine();
 
     // --- contacts ---
+    // The effect under `on` at local zero; ended runs when it goes back (at once when there is none).
+    void HoldEffect(std::string_view name, Engine::Transform& on, void (Core::*ended)());
     void Unparalyse();
+    void KitCollided(const char* event, MeteorKind kind);
     void UfoParalyse();
     void UfoUnparalyse();
     void ShowUfoDamage(const Data::RocketData& r);

@@ -123,20 +123,24 @@ void Core::Rocket_LightningCollided(Meteor* meteor, Engine::Vector3) {
     ++paralysationCount;
     TakeEffect("LightningExplosion", At(meteor));
     if (RocketBadges* badges = rocket ? rocket->WorldRocketHUD() : nullptr) badges->Paralyze();
-    Engine::GameObject* go = pool && rocket ? pool->Get("Paralysed", false, &rocket->transform()) : nullptr;
+    if (rocket) HoldEffect("Paralysed", rocket->transform(), &Core::Unparalyse);
+    Vibrate(50);
+}
+
+void Core::HoldEffect(std::string_view name, Engine::Transform& on, void (Core::*ended)()) {
+    Engine::GameObject* go = pool ? pool->Get(name, false, &on) : nullptr;
     auto* effect = go ? go->GetComponent<Framework::Poolable>() : nullptr;
     if (!effect) {
-        // Without the effect that ends it, a paralysis would last for ever.
-        Engine::Log::Error("[Core] No \"Paralysed\" effect: the paralysis ends at once");
-        Unparalyse();
+        // Without the effect that ends it, what it holds would last for ever.
+        Engine::Log::Error("[Core] No " + Engine::Quoted(name) + " effect: it ends at once");
+        (this->*ended)();
         return;
     }
     go->transform().SetLocalPosition({});
     Engine::Handle<Core> self = this;
-    effect->Returned.Subscribe([self](Framework::Poolable*) {
-        if (Core* c = self.Get()) c->Unparalyse();
+    effect->Returned.Subscribe([self, ended](Framework::Poolable*) {
+        if (Core* c = self.Get()) (c->*ended)();
     });
-    Vibrate(50);
 }
 
 void Core::Unparalyse() {
@@ -175,29 +179,20 @@ void Core::Rocket_MedKitCollided(Meteor* kit, Engine::Vector3) {
     LogEvent("Get_MedKit");
 }
 
-void Core::Rocket_ShieldKitCollided(Meteor*, Engine::Vector3) {
-    LogEvent("Get_ShieldKit");
-    UltaKit(MeteorKind::ShieldKit);
+// A kit's analytics event, then its charge rule.
+void Core::KitCollided(const char* event, MeteorKind kind) {
+    LogEvent(event);
+    UltaKit(kind);
 }
 
+void Core::Rocket_ShieldKitCollided(Meteor*, Engine::Vector3) { KitCollided("Get_ShieldKit", MeteorKind::ShieldKit); }
 void Core::Rocket_ShockWaveKitCollided(Meteor*, Engine::Vector3) {
-    LogEvent("Get_ShockWaveKit");
-    UltaKit(MeteorKind::ShockWaveKit);
+    KitCollided("Get_ShockWaveKit", MeteorKind::ShockWaveKit);
 }
-
-void Core::Rocket_BulletKitCollided(Meteor*, Engine::Vector3) {
-    LogEvent("Get_BulletKit");
-    UltaKit(MeteorKind::BulletKit);
-}
-
-void Core::Rocket_ForsageKitCollided(Meteor*, Engine::Vector3) {
-    LogEvent("Get_ForsageKit");
-    UltaKit(MeteorKind::ForsageKit);
-}
-
+void Core::Rocket_BulletKitCollided(Meteor*, Engine::Vector3) { KitCollided("Get_BulletKit", MeteorKind::BulletKit); }
+void Core::Rocket_ForsageKitCollided(Meteor*, Engine::Vector3) { KitCollided("Get_ForsageKit", MeteorKind::ForsageKit); }
 void Core::Rocket_SlowMotionKitCollided(Meteor*, Engine::Vector3) {
-    LogEvent("Get_SlowMotionKit");
-    UltaKit(MeteorKind::SlowMotionKit);
+    KitCollided("Get_SlowMotionKit", MeteorKind::SlowMotionKit);
 }
 
 void Core::Bullet_AsteroidRuined(Engine::Collider*) { AddCounter(&RocketTask::annihilatedAsteroids, RuinedAsteroidsChanged); }

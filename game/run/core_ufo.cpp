@@ -162,18 +162,7 @@ void Core::Ufo_Shoot(Engine::Vector3 direction) {
 void Core::UfoParalyse() {
     ++ufoParalysationCount;
     if (Engine::NavAgent* agent = ufoAgent.Get()) agent->SetSpeed(0);
-    Engine::GameObject* go = pool && ufo ? pool->Get("UfoParalysed", false, &ufo->transform()) : nullptr;
-    auto* effect = go ? go->GetComponent<Framework::Poolable>() : nullptr;
-    if (!effect) {
-        Engine::Log::Error("[Core] No \"UfoParalysed\" effect: the UFO's paralysis ends at once");
-        UfoUnparalyse();
-        return;
-    }
-    go->transform().SetLocalPosition({});
-    Engine::Handle<Core> self = this;
-    effect->Returned.Subscribe([self](Framework::Poolable*) {
-        if (Core* c = self.Get()) c->UfoUnparalyse();
-    });
+    if (ufo) HoldEffect("UfoParalysed", ufo->transform(), &Core::UfoUnparalyse);
 }
 
 void Core::UfoUnparalyse() {

@@ -102,3 +102,16 @@ TEST(StartScreenScreenshot, TheFrameTheRunEndsOnIsSavedHoweverItEnds) {
 }
 
 }  // namespace
+
+// After the tap a run starts: the rocket flies where the camera follows it, in the middle of the screen.
+TEST(RunScreenshot, TheRocketFliesInTheMiddleOfTheScreen) {
+    auto shot = Shoot("--autotap --frames 420", "run.png");
+    ASSERT_TRUE(shot);
+    int bright = 0;
+    for (int y = shot->height() / 2 - 120; y < shot->height() / 2 + 120; ++y)
+        for (int x = shot->width() / 2 - 60; x < shot->width() / 2 + 60; ++x) {
+            Color c = shot->GetPixel(x, y);
+            bright += c.r + c.g + c.b > 2.2f ? 1 : 0;
+        }
+    EXPECT_GT(bright, 200) << "the white hull of the default skin";
+}
