@@ -1,12 +1,11 @@
 #include "game/world/shuffle.h"
 
-#include "engine/format.h"
-
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/format.h"
 #include "engine/json_parse.h"
 
 namespace Velorin {
