@@ -1,6 +1,9 @@
 #pragma once
 // The default set of hosted services the game talks to, chosen by the application at start.
+#include <functional>
 #include <string>
+
+#include "platform/cloud/answer.h"
 
 namespace Engine {
 class World;
@@ -12,6 +15,13 @@ class Database;
 class Auth;
 class Functions;
 class RemoteConfig;
+
+// Whether the backend answers at all (the connection check at start).
+class CloudHealth {
+public:
+    virtual ~CloudHealth() = default;
+    virtual void Ping(std::function<void(const Answer<Unit>&)> done) = 0;
+};
 
 class CloudApp {
 public:
@@ -27,6 +37,7 @@ public:
     Auth* auth = nullptr;
     Functions* functions = nullptr;
     RemoteConfig* remoteConfig = nullptr;
+    CloudHealth* health = nullptr;  // null: nothing to check (always reachable)
 };
 
 }  // namespace Platform
