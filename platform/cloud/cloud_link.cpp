@@ -7,4 +7,9 @@ std::string FailureText(const Server::Reply& reply) {
     return std::string(Server::StatusName(reply.status)) + ": " + reply.message;
 }
 
+std::unique_ptr<CloudStream> UnavailableLink::Listen(const std::string&, Listener listener) {
+    if (listener.refused) listener.refused(why_);
+    return nullptr;
+}
+
 }  // namespace Platform

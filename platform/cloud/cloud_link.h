@@ -59,3 +59,19 @@ std::string FailureText(const Server::Reply& reply);
 // The reply of a backend that could not be reached or answered nonsense.
 inline Server::Reply LinkFailure(std::string why) { return Server::Reply::Error(Server::Status::Internal, std::move(why)); }
 }  // namespace Platform
+
+namespace Platform {
+// A backend that could not be had (the embedded one did not open): every call fails with the reason.
+class UnavailableLink : public CloudLink {
+public:
+    explicit UnavailableLink(std::string why) : why_(std::move(why)) {}
+    Server::Reply Database(const std::string&, const Server::DbRequest&) override { return LinkFailure(why_); }
+    Server::Reply Call(const std::string&, const std::string&, const std::string&) override { return LinkFailure(why_); }
+    Server::Reply Accounts(const std::string&, Server::AuthOp, const std::string&) override { return LinkFailure(why_); }
+    std::unique_ptr<CloudStream> Listen(const std::string&, Listener listener) override;
+    Server::Reply Health() override { return LinkFailure(why_); }
+
+private:
+    std::string why_;
+};
+}  // namespace Platform
