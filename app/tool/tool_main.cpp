@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/data_root.h"
+#include "app/tool/service_command.h"
+#include "engine/log.h"
 #include "engine/file_read.h"
 #include "engine/paths.h"
 #include "framework/build.h"
@@ -25,13 +27,14 @@ namespace {
 
 using Velorin::Crypto;
 
-const char* const kUsage =
+const std::string kUsage = std::string(
     "Usage: velorin-tool [--root DIR] [--data-dir DIR] COMMAND [ARGS]\n"
     "  encipher [--ascii]     standard input enciphered to standard output (the profile's UTF-8 form, which\n"
     "                         takes any bytes; --ascii: the ASCII form of the shipped balance)\n"
     "  decipher               standard input deciphered to standard output, byte for byte\n"
     "  levels [BALANCE.json]  where levels 1 to 50 begin, for the shipped balance or the given one\n"
-    "  profile [FILE]         a profile file deciphered and pretty-printed (default: the player's own)\n"
+    "  profile [FILE]         a profile file deciphered and pretty-printed (default: the player's own)\n") +
+    Tool::kServiceUsage +
     "  --root DIR             folder that holds config/build.json and assets/ (default: the installed\n"
     "                         data folder, else the source folder)\n"
     "  --data-dir DIR         the player's data folder (default: $XDG_DATA_HOME/velorin)\n";
@@ -90,20 +93,35 @@ std::string ShippedBalance(const std::filesystem::path& root) {
     return (std::filesystem::exists(sealed, ec) ? sealed : root / "assets" / "balance" / "balance.json").string();
 }
 
-int Levels(const Crypto& crypto, const std::optional<std::string>& file, const std::filesystem::path& root) {
+// The balance of the file (the shipped one when none is given); none after an error line.
+std::optional<Velorin::Data::BalanceData> LoadBalance(const Crypto& crypto, const std::optional<std::string>& file,
+                                                      const std::filesystem::path& root) {
     std::string source = file ? *file : ShippedBalance(root);
     auto text = ReadInput(source, Velorin::Balance::kMaxBytes);
-    if (!text) return 1;
+    if (!text) return std::nullopt;
     // Either the readable source or the enciphered asset.
     std::string why;
     auto json = Velorin::CacheFile::ReadableJson(*text, crypto, why);
-    if (!json) return Fail(Quoted(source) + ": " + why);
+    if (!json) {
+        Fail(Quoted(source) + ": " + why);
+        return std::nullopt;
+    }
     Velorin::Data::BalanceData balance;
     std::string error;
-    if (!Velorin::Data::FromJson(*json, balance, error)) return Fail(Quoted(source) + " is not a balance tree: " + error);
-    if (!balance.levelUp) return Fail(Quoted(source) + " has no \"lvlUp\"");
+    if (!Velorin::Data::FromJson(*json, balance, error)) {
+        Fail(Quoted(source) + " is not a balance tree: " + error);
+        return std::nullopt;
+    }
+    return balance;
+}
+
+int Levels(const Crypto& crypto, const std::optional<std::string>& file, const std::filesystem::path& root) {
+    std::optional<Velorin::Data::BalanceData> balance = LoadBalance(crypto, file, root);
+    if (!balance) return 1;
+    std::string source = file ? *file : ShippedBalance(root);
+    if (!balance->levelUp) return Fail(Quoted(source) + " has no \"lvlUp\"");
     std::string lines;
-    for (auto& line : Velorin::Levels::LevelLines(*balance.levelUp)) lines += line + '\n';
+    for (auto& line : Velorin::Levels::LevelLines(*balance->levelUp)) lines += line + '\n';
     return WriteStandardOutput(lines) ? 0 : Fail("cannot write the standard output");
 }
 
@@ -140,7 +158,7 @@ int Run(const std::vector<std::string>& args) {
     for (; at < args.size() && args[at].rfind("--", 0) == 0; ++at) {
         const std::string& option = args[at];
         if (option == "--help") {
-            std::fputs(kUsage, stdout);
+            std::fputs(kUsage.c_str(), stdout);
             return 0;
         }
         if ((option == "--root" || option == "--data-dir") && at + 1 < args.size()) {
@@ -152,15 +170,27 @@ int Run(const std::vector<std::string>& args) {
                                                                  : "unknown option \"" + option + "\"\n" + kUsage,
                     2);
     }
-    if (at == args.size()) return Fail(std::string("no command\n") + kUsage, 2);
+    if (at == args.size()) return Fail("no command\n" + kUsage, 2);
     std::string command = args[at++];
     std::vector<std::string> rest(args.begin() + static_cast<long>(at), args.end());
     auto optionalFile = [&]() -> std::optional<std::string> {
         return rest.empty() ? std::nullopt : std::optional<std::string>(rest[0]);
     };
 
-    bool known = command == "encipher" || command == "decipher" || command == "levels" || command == "profile";
+    bool known = command == "encipher" || command == "decipher" || command == "levels" || command == "profile" ||
+                 command == "service";
     if (!known) return Fail("unknown command \"" + command + "\"\n" + kUsage, 2);
+    if (command == "service") {
+        std::string error;
+        std::filesystem::path root = App::FindDataRoot(givenRoot, error);
+        if (root.empty()) return Fail(error, givenRoot.empty() ? 1 : 2);
+        std::optional<Crypto> crypto = LoadCrypto(root);
+        if (!crypto) return 1;
+        std::optional<Velorin::Data::BalanceData> balance = LoadBalance(*crypto, std::nullopt, root);
+        if (!balance) return 1;
+        Engine::Log::AddConsoleSink();
+        return Tool::RunService(rest, balance->cloudFairIndex);
+    }
     size_t maxArgs = command == "decipher" ? 0 : 1;
     if (rest.size() > maxArgs || (command == "encipher" && !rest.empty() && rest[0] != "--ascii"))
         return Fail("unexpected arguments for " + command + "\n" + kUsage, 2);

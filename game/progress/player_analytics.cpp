@@ -7,8 +7,11 @@
 
 #include "engine/format.h"
 #include "engine/log.h"
+#include "engine/application.h"
+#include "engine/world.h"
 #include "game/app.h"
 #include "game/progress/player.h"
+#include "platform/device_clock.h"
 
 namespace Velorin {
 namespace {
@@ -56,6 +59,32 @@ void Player::CalcFpsSpread(float fps) {
 
 void Player::MemFps(int32_t fps) {
     if (auto data = GetData()) data->fps = fps;
+}
+
+void Player::ReadAnalytics() {
+    if (!db) return;
+    db.Child(Engine::Format("analytics/{0}", kAnalytics)).GetValue(Guarded([this](const Platform::Answer<Platform::DataSnapshot>& answer) {
+        if (!answer.Succeeded() || !answer.value.Exists()) return;
+        auto read = std::make_shared<Data::AnalyticsData>();
+        std::string error;
+        if (Data::FromJson(answer.value.GetRawJsonValue(), *read, error)) analytics_ = read;
+        else Engine::Log::Error("[Player] The statistics are unreadable: " + error);
+    }));
+}
+
+void Player::Update() {
+    bool focused = world().application().hasFocus;
+    if (focused != focused_) OnApplicationFocus(focused);
+}
+
+void Player::OnApplicationFocus(bool focused) {
+    focused_ = focused;
+    int64_t now = deviceClock ? deviceClock->UtcNowMillis() : 0;
+    if (!focused) {
+        wasUnfocused = now;
+        return;
+    }
+    if (now - wasUnfocused > kRelaunchAfterMs) CalcRetention();
 }
 
 }  // namespace Velorin

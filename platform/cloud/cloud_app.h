@@ -7,6 +7,7 @@
 
 namespace Engine {
 class World;
+class MainThreadQueue;
 }
 
 namespace Platform {
@@ -23,6 +24,8 @@ public:
     virtual void Ping(std::function<void(const Answer<Unit>&)> done) = 0;
 };
 
+enum class DependencyStatus { Available, UnavailableMissing };
+
 class CloudApp {
 public:
     struct Options {
@@ -38,6 +41,12 @@ public:
     Functions* functions = nullptr;
     RemoteConfig* remoteConfig = nullptr;
     CloudHealth* health = nullptr;  // null: nothing to check (always reachable)
+
+    // Whether the database, the accounts and the functions are all there; answered on the main thread.
+    void CheckAndFixDependencies(Engine::MainThreadQueue& mainThread,
+                                 std::function<void(const Answer<DependencyStatus>&)> done) const;
 };
+
+const char* ToString(DependencyStatus status);
 
 }  // namespace Platform
