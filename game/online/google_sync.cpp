@@ -138,7 +138,8 @@ void GoogleSync::SignInWithGoogleCredential(const std::string& idToken, bool rew
         Completed.Invoke();
         // The record on the device is the other account's no longer: the start downloads this one's.
         Framework::Director* director = Framework::Director::Of(world());
-        if (Player* player = director ? director->Get<Player>("Player") : nullptr) player->ClearCache();
+        Player* player = director ? director->Get<Player>("Player") : world().FindObjectOfType<Player>(true);
+        if (player) player->ClearCache();
         world().application().ReloadStartupScene();
     }));
 }
