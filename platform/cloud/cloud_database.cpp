@@ -5,6 +5,7 @@
 
 #include "engine/json_parse.h"
 #include "platform/cloud/data_snapshot_access.h"
+#include "platform/cloud/value_tree.h"
 
 namespace Platform {
 namespace {
@@ -15,29 +16,6 @@ std::string LastKey(const std::string& path) {
     std::string norm = NormalizePath(path);
     size_t slash = norm.rfind('/');
     return slash == std::string::npos ? norm : norm.substr(slash + 1);
-}
-
-std::vector<std::string> Keys(const std::string& path) {
-    std::vector<std::string> keys;
-    std::string norm = NormalizePath(path);
-    size_t start = 0;
-    while (start < norm.size()) {
-        size_t end = norm.find('/', start);
-        if (end == std::string::npos) end = norm.size();
-        keys.push_back(norm.substr(start, end - start));
-        start = end + 1;
-    }
-    return keys;
-}
-
-// Empty objects and nulls do not exist in the tree.
-void Prune(json& node) {
-    if (!node.is_object()) return;
-    for (auto it = node.begin(); it != node.end();) {
-        Prune(*it);
-        if (it->is_null() || (it->is_object() && it->empty())) it = node.erase(it);
-        else ++it;
-    }
 }
 
 // Replaces the value at the keys below node (null removes it); lists on the way become objects keyed by
@@ -54,7 +32,7 @@ void Place(json& node, const std::vector<std::string>& keys, json value) {
         at = &(*at)[key];
     }
     *at = std::move(value);
-    Prune(node);
+    PruneEmpty(node);
 }
 
 template <class T>
@@ -208,10 +186,10 @@ SubscriptionId CloudDatabase::Subscribe(const std::string& path, std::function<v
                 std::lock_guard lock(w->mutex);
                 json data = Engine::ParseJson(event.data);
                 if (data.is_discarded()) return;
-                std::vector<std::string> at = Keys(event.path);
+                std::vector<std::string> at = PathKeys(event.path);
                 if (event.type == "patch" && data.is_object()) {
                     for (auto& [relative, value] : data.items()) {
-                        std::vector<std::string> below = at, more = Keys(relative);
+                        std::vector<std::string> below = at, more = PathKeys(relative);
                         below.insert(below.end(), more.begin(), more.end());
                         Place(w->value, below, value);
                     }

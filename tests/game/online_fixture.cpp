@@ -98,16 +98,9 @@ void OnlineWorld::RestartCloud() {
 }
 
 Velorin::Player* OnlineWorld::MakePlayer(const std::function<void(Velorin::Player&)>& configure) {
+    // The profile's cache takes the data folder when it is made.
     Engine::SetPersistentDataPath(dir);
-    Engine::GameObject* go = world.CreateObject("Player", nullptr, false);
-    auto* player = go->AddComponent<Velorin::Player>();
-    player->deviceClock = &clock;
-    player->webRequest = &web;
-    player->random = &random;
-    player->deviceRegion = "";
-    player->balance = balance;
-    if (configure) configure(*player);
-    go->SetActive(true);
+    Velorin::Player* player = MakePlayerWith(world, clock, web, random, balance, configure);
     Engine::SetPersistentDataPath({});
     return player;
 }
