@@ -263,6 +263,8 @@ private:
     // The analytics event of an action, to the world's analytics service (else to the log).
     void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) const;
     void ReadAnalytics();
+    // A counter's transaction: absent becomes 1, a count one more; anything that is not a count starts at 1.
+    static std::optional<std::string> CountOneMore(const std::string& current);
     std::string Translate(const std::string& term) const;
     // A callback that runs only while this player lives.
     template <class F>

@@ -1,5 +1,4 @@
 // The online side: the account, the record under players/{Id} and the three ratings.
-#include <charconv>
 #include <nlohmann/json.hpp>
 
 #include "engine/application.h"
@@ -370,13 +369,7 @@ void Player::AddProfileView(const std::string& playerId) {
     const std::string path = "players/" + playerId + "/pv";
     if (!Platform::IsValidPath(path)) return;
     db.database()->RunTransaction(
-        path,
-        [](const std::string& current) -> std::optional<std::string> {
-            int64_t views = 0;
-            auto [end, ec] = std::from_chars(current.data(), current.data() + current.size(), views);
-            if (ec != std::errc() || end != current.data() + current.size() || views < 0 || views == INT64_MAX) views = 0;
-            return std::to_string(views + 1);
-        },
+        path, CountOneMore,
         [path](const Platform::Answer<Platform::DataSnapshot>& answer) {
             if (answer.IsFaulted()) Engine::Log::Error("[Player] The view could not be counted at " + path + ": " + answer.error);
         });
