@@ -50,17 +50,12 @@ public:
     virtual void Abort() {}
 };
 
-}  // namespace Platform
-
-namespace Platform {
 // The reason of a failed reply, for a Faulted answer: "PERMISSION_DENIED: ..." for the backend's refusals,
 // the message alone for a backend that could not be reached or answered nonsense (status Internal).
 std::string FailureText(const Server::Reply& reply);
 // The reply of a backend that could not be reached or answered nonsense.
 inline Server::Reply LinkFailure(std::string why) { return Server::Reply::Error(Server::Status::Internal, std::move(why)); }
-}  // namespace Platform
 
-namespace Platform {
 // A backend that could not be had (the embedded one did not open): every call fails with the reason.
 class UnavailableLink : public CloudLink {
 public:
