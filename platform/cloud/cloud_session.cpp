@@ -102,7 +102,8 @@ CloudSession::CloudSession(CloudLink& link, std::filesystem::path file) : link_(
 }
 
 std::chrono::milliseconds CloudSession::RenewalMargin(std::chrono::milliseconds lifetime) {
-    return std::min<std::chrono::milliseconds>(std::chrono::minutes(1), lifetime / 4);
+    // The backend counts expiry in whole seconds from its own second: a token may end up to one early.
+    return std::min<std::chrono::milliseconds>(std::chrono::minutes(1), lifetime / 4 + std::chrono::seconds(1));
 }
 
 std::optional<User> CloudSession::CurrentUser() const {

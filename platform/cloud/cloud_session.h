@@ -41,7 +41,7 @@ public:
     // forgotten by then.
     std::function<void()> lost;
 
-    // How long before its expiry a token is renewed: a minute, or a quarter of a short lifetime.
+    // How long before its expiry a token is renewed: a minute, or a quarter of a short lifetime and a second.
     static std::chrono::milliseconds RenewalMargin(std::chrono::milliseconds lifetime);
 
 private:

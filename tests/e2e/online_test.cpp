@@ -58,7 +58,8 @@ TEST(OnlineTest, TheGamePlaysAgainstAServerAndMaintenanceNeedsTheMaintainersKey)
                                             (folder / "player").string(), "--server", url});
     EXPECT_EQ(game.exitCode, 0) << game.output;
     EXPECT_NE(game.output.find("[Cloud] Playing against the server at " + url), std::string::npos) << game.output;
-    EXPECT_EQ(game.output.find("No server connection"), std::string::npos) << game.output;
+    // (Headless, frames run faster than real time, so only the answer is checked, not how soon it came.)
+    EXPECT_EQ(game.output.find("[Cloud] The backend does not answer"), std::string::npos) << game.output;
     EXPECT_NE(server.Output().find("[Http] GET /health 200"), std::string::npos);
 
     auto tool = [&](std::vector<std::string> args) { return RunProgram(VELORIN_TOOL, args); };

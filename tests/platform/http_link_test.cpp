@@ -59,14 +59,14 @@ int CountOf(const std::string& text, const std::string& fragment) {
 
 TEST_F(HttpLinkTest, ATokenIsRenewedBeforeItExpiresAndOnceWhenTheServerRefusesIt) {
     TestServer server(folder);
-    ASSERT_TRUE(server.Start({"--token-lifetime", "2"})) << server.Output();
+    ASSERT_TRUE(server.Start({"--token-lifetime", "3"})) << server.Output();
     client = RemoteClient(queue, server.Url(), folder);
     User me = SignIn();
     const std::string name = "players/" + me.uid + "/n";
     ASSERT_TRUE(Set(name, "\"Early\"")->Succeeded());
     EXPECT_EQ(CountOf(server.Output(), "POST /auth/refresh 200"), 0);
-    // Three quarters into its lifetime the token is renewed before it is presented again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1600));
+    // Within the last 1.75 s of its 3 the token is renewed before it is presented again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     auto late = Set(name, "\"Late\"");
     ASSERT_TRUE(late && late->Succeeded()) << late->error;
     EXPECT_EQ(CountOf(server.Output(), "POST /auth/refresh 200"), 1);
@@ -93,7 +93,7 @@ TEST_F(HttpLinkTest, AServerKilledInTheMiddleOfCallsFaultsThemAndIsHeardAgainWhe
     client->database().Subscribe(record, [&](const DataSnapshot& s) { heard.push_back(s.GetRawJsonValue()); });
     ASSERT_TRUE(PumpUntil(queue, [&] { return !heard.empty(); }));
 
-    constexpr int kCalls = 300;
+    constexpr int kCalls = 1000;
     int answered = 0, faulted = 0;
     std::string reason;
     for (int i = 0; i < kCalls; ++i)
