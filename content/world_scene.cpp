@@ -1,6 +1,7 @@
 #include "content/world_scene.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -414,6 +415,7 @@ Engine::GameObject* BuildWorldScene(Engine::World& world, int shuffle) {
     show->pool = pool;
     show->rains = MissionRains(*map);
     core->SetState(Core::State::Go);
+    if (std::getenv("WD_MAP")) camera->SetMapMode(true);
     show->Begin(shuffle);
     return root;
 }
