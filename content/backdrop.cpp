@@ -9,8 +9,12 @@
 
 namespace Content {
 
-void Backdrop::LateUpdate() {
+void Backdrop::Start() {
+    // Looked for once: a search of the whole world every frame would cost more than the picture.
     if (!camera) camera = Engine::Camera::Main(world());
+}
+
+void Backdrop::LateUpdate() {
     Engine::Camera* cam = camera.Get();
     auto* picture = GetComponent<Engine::SpriteRenderer>();
     if (!cam || !picture) return;

@@ -14,10 +14,11 @@ namespace Content {
 
 class Backdrop : public Engine::Component {
 public:
-    Engine::Handle<Engine::Camera> camera;  // the main camera when not set
+    Engine::Handle<Engine::Camera> camera;  // the main camera at the start when not set
     float distance = 150;                   // behind the camera, world units
 
 protected:
+    void Start() override;
     void LateUpdate() override;
 };
 

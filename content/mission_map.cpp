@@ -254,7 +254,7 @@ Velorin::Area* BuildArea(GameObject& mission) {
 }
 
 // The deep sky: one picture at the screen's size, drawn once for every map of the process.
-std::shared_ptr<Engine::Sprite> Backdrop() {
+std::shared_ptr<Engine::Sprite> SkyPicture() {
     static const std::shared_ptr<Engine::Sprite> sky = Art::MakeSpaceBackground(540, 960, 17);
     return sky;
 }
@@ -278,8 +278,8 @@ Velorin::Space* BuildSpace(GameObject& mission, Velorin::NavMesh& navMesh) {
     auto* space = go->AddComponent<Velorin::Space>();
     for (int i = 1; i <= 4; ++i) space->nebulas.push_back(Art::Get("World", "Nebula_" + std::to_string(i)));
     GameObject* backdrop = Child(*go, "Backdrop", {0, 0, 150});
-    Picture(*backdrop, Backdrop(), {}, kBackOrder);
-    backdrop->AddComponent<Content::Backdrop>();
+    Picture(*backdrop, SkyPicture(), {}, kBackOrder);
+    backdrop->AddComponent<Backdrop>();
     struct Layer {
         const char* name;
         float z, size;
@@ -474,6 +474,7 @@ Velorin::ActionCamera* BuildActionCamera(Engine::GameObject& parent) {
     action->shakes = {{0.7f, 0.9f}, {0.45f, 0.55f}, {0.3f, 0.32f}};
     action->shakeCurve = Engine::AnimationCurve({{0, 1, 0, -1.5f}, {1, 0, -0.5f, 0}});
     if (auto* core = parent.GetComponentInParent<Velorin::Core>()) action->core = core;
+    for (Backdrop* sky : parent.GetComponentsInChildren<Backdrop>(true)) sky->camera = camera;
     go->SetActive(true);
     return action;
 }
