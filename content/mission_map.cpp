@@ -61,7 +61,7 @@ struct BodyDesign {
     std::vector<BeltDesign> belts;
 };
 
-constexpr Vector2 kPlasmaSize{0.5f, 0.6f}, kRockSize{0.45f, 0.85f}, kFuelSize{0.5f, 0.55f};
+constexpr Vector2 kPlasmaSize{0.5f, 0.6f}, kRockSize{0.45f, 0.85f}, kFuelSize{0.6f, 0.7f};
 using K = ParticleKind;
 
 // Radii in world units. The field falls off over curveScale, so inner belts turn faster: about 20 to 25
@@ -455,8 +455,8 @@ Velorin::ActionCamera* BuildActionCamera(Engine::GameObject& parent) {
     camera->farClipPlane = 400;
     camera->backgroundColor = Color::FromBytes(3, 4, 12);
     auto* action = go->AddComponent<Velorin::ActionCamera>();
-    action->nearestZ = -16;
-    action->farestZ = -28;
+    action->nearestZ = -19;
+    action->farestZ = -30;
     action->mapZ = -100;
     action->startZ = -45;
     action->zStep = 1.5f;

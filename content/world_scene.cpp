@@ -102,7 +102,9 @@ public:
 
     // Starts again at p, facing the point it will fly to.
     void PlaceAt(Vector2 p) {
-        s_ = std::atan2(p.y / 38, p.x / 28);
+        s_ = 0;
+        tour_ = 0;
+        sinceTour_ = 0;
         heading = (Carrot() - p).Normalized();
         if (heading == Vector2()) heading = {0, 1};
         Move(p);
@@ -114,8 +116,14 @@ protected:
         if (dt <= 0) return;
         t_ += dt;
         Vector2 p = transform().position().xy();
-        while (Vector2::Distance(Carrot(), p) < 7) s_ += 0.01f;
-        float wanted = 4.5f + 2 * std::sin(t_ * 0.23f) + (std::fmod(t_, 17.0f) > 14 ? 6.0f : 0.0f);
+        // About ten seconds round each body in turn, then on to the next.
+        sinceTour_ += dt;
+        if (sinceTour_ > 10) {
+            sinceTour_ = 0;
+            tour_ += 3;
+        }
+        for (int i = 0; i < 200 && Vector2::Distance(Carrot(), p) < 4; ++i) s_ += 0.02f;
+        float wanted = 3.8f + 1.5f * std::sin(t_ * 0.23f) + (std::fmod(t_, 17.0f) > 14 ? 5.0f : 0.0f);
         speed = Engine::Mathf::MoveTowards(speed, wanted, 6 * dt);
         Vector2 desired = Steer(p);
         float turn = Vector2::SignedAngle(heading, desired);
@@ -151,7 +159,14 @@ protected:
     }
 
 private:
-    Vector2 Carrot() const { return {28 * std::cos(s_) , 38 * std::sin(s_ * 2) * 0.5f + 14 * std::sin(s_ * 3)}; }
+    // A point going round the body being toured, between its ring and its outer belt.
+    Vector2 Carrot() const {
+        const auto& bodies = mission->Entities();
+        if (bodies.empty()) return {};
+        const Velorin::Entity* body = bodies[static_cast<size_t>(tour_) % bodies.size()];
+        float radius = body->ProximityRadius() + 1.6f;
+        return body->transform().position().xy() + Vector2::FromAngle(s_ * Engine::kRad2Deg) * radius;
+    }
 
     // Towards the carrot, bent away from every ring it would come near, along the ring's tangent.
     Vector2 Steer(Vector2 p) const {
@@ -176,7 +191,13 @@ private:
         transform().SetAngle(std::atan2(heading.y, heading.x) * Engine::kRad2Deg - 90);
         task->velocity = Vector3(heading * speed);
         task->direction = Vector3(heading);
-        cameraTarget->SetPosition(Vector3(p + heading * 1.5f));
+        // The viewer's camera leans towards a UFO close by, so that the duel stays in the picture.
+        Vector2 look = p + heading * 1.5f;
+        if (ufo && ufo->activeInHierarchy()) {
+            Vector2 to = ufo->transform().position().xy() - p;
+            if (to.Magnitude() < 14) look += to * 0.4f;
+        }
+        cameraTarget->SetPosition(Vector3(look));
     }
 
     // Two guns, one shot every 0.2 s, while the UFO is out, near and nearly ahead.
@@ -200,7 +221,8 @@ private:
         if (GameObject* go = pool->Get(effect)) go->transform().SetPosition(at);
     }
 
-    float t_ = 0, s_ = 0, reload_ = 0, gun_ = 1;
+    float t_ = 0, s_ = 0, reload_ = 0, gun_ = 1, sinceTour_ = 0;
+    int tour_ = 0;
 };
 
 // The viewer's own run: layouts on keys, the rains falling, bunches coming, the UFO's comings and goings
