@@ -2,13 +2,15 @@
 
 #include "content/gallery_scene.h"
 #include "content/stores_scene.h"
+#include "content/world_scene.h"
 
 namespace Content {
 namespace {
 
 const DevScene kScenes[] = {
-    {"gallery", BuildGalleryScene},
-    {"stores", BuildStoresScene},
+    {"gallery", [](Engine::World& world, const DevSceneOptions&) { return BuildGalleryScene(world); }},
+    {"stores", [](Engine::World& world, const DevSceneOptions&) { return BuildStoresScene(world); }},
+    {"world", [](Engine::World& world, const DevSceneOptions& options) { return BuildWorldScene(world, options.shuffle); }},
 };
 
 }  // namespace

@@ -3,7 +3,8 @@
 // rings, the spinner, buttons), "Icons" (plasma, gems, fuel, asteroid, meteor, kits, ultas, cups),
 // "Planets", "Ships" (rocket, UFO), "Flags" (by country code), "Avatars", "Languages" (by language
 // code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars) and "Exclamation"
-// (the tips' marker).
+// (the tips' marker) and "World" (the mission map's rings, particles, rains' objects, UFOs, bullets,
+// nebulae and stars).
 #include <cstdint>
 #include <memory>
 #include <string_view>
