@@ -30,7 +30,7 @@ void Player::Create() {
     if (created_) return;
     created_ = true;
 
-    build = director && director->build ? director->build : world().FindObjectOfType<Build>(true);
+    build = director && director->build ? director->build.Get() : world().FindObjectOfType<Build>(true);
     app_ = world().FindObjectOfType<App>(true);
     TakeServices();
     ParseRegionsAndCountries();

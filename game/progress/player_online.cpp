@@ -5,6 +5,7 @@
 #include "engine/format.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "framework/build.h"
 #include "game/progress/balance.h"
 #include "game/progress/player.h"

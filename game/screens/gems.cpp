@@ -24,8 +24,8 @@ void Gems::Awake() {
 
 void Gems::InjectDependencies() {
     RichNotified::InjectDependencies();
-    Framework::Director* d = director ? director : Framework::Director::Of(world());
-    Bind(player, d ? d->Get<Framework::Pool>("Popups") : nullptr, d ? d->Get<Framework::Pool>("Effects") : nullptr);
+    Framework::Director* d = director ? director.Get() : Framework::Director::Of(world());
+    Bind(player.Get(), d ? d->Get<Framework::Pool>("Popups") : nullptr, d ? d->Get<Framework::Pool>("Effects") : nullptr);
 }
 
 void Gems::Bind(Player* p, Framework::Pool* popups, Framework::Pool* effects) {

@@ -12,7 +12,7 @@ namespace Velorin {
 
 void Lifes::InjectDependencies() {
     RichNotified::InjectDependencies();
-    Bind(player);
+    Bind(player.Get());
 }
 
 void Lifes::Bind(Player* p) { player_ = p; }
