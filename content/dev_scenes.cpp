@@ -1,5 +1,6 @@
 #include "content/dev_scenes.h"
 
+#include "content/boards_scene.h"
 #include "content/gallery_scene.h"
 
 namespace Content {
@@ -7,6 +8,7 @@ namespace {
 
 const DevScene kScenes[] = {
     {"gallery", BuildGalleryScene},
+    {"boards", BuildBoardsScene},
 };
 
 }  // namespace

@@ -142,7 +142,8 @@ void RatingPopup::SetPage(int32_t index, bool roll) {
         return;
     }
     rollMe = roll;
-    ShowPagingButtons(false);
+    // Hidden until the popup is presented; a popup already presented keeps them.
+    ShowPagingButtons(Gear->CurrentStage == Framework::PopupGear::Stage::Presented);
     SetCountry(OwnCountry());
     portions.fill(0);
     countryPortions = {{country, 0}};
