@@ -204,7 +204,8 @@ std::shared_ptr<Engine::Sprite> Cloth(const char* name, std::string_view design)
         int x = std::clamp(static_cast<int>(q.x), 0, kWidth - 1);
         int y = std::clamp(kHeight - 1 - static_cast<int>(q.y), 0, kHeight - 1);
         float wave = 0.9f + 0.1f * std::sin(q.x / kWidth * 6.0f + q.y / kHeight * 2.0f);
-        return Shade(picture->GetPixel(x, y), wave);
+        // Where two shapes meet edge to edge each covers half a pixel: the cloth is opaque all the same.
+        return Shade(picture->GetPixel(x, y).WithAlpha(1), wave);
     });
     p.Fill(Subtract(RoundedBox(c, {kWidth / 2.0f - 1, kHeight / 2.0f - 1}, 6),
                     RoundedBox(c, {kWidth / 2.0f - 2.5f, kHeight / 2.0f - 2.5f}, 5)),

@@ -49,7 +49,7 @@ const FlagDesign kDesigns[] = {
     {"BA", "h #002395; poly #FECB00 0.27 0 0.77 0 0.77 1; star 0.22 0.1 0.06 #FFFFFF; star 0.32 0.28 0.06 #FFFFFF; "
            "star 0.42 0.46 0.06 #FFFFFF; star 0.52 0.64 0.06 #FFFFFF; star 0.62 0.82 0.06 #FFFFFF"},
     {"BW", "h #75AADB; box 0 0.41 1 0.59 #FFFFFF; box 0 0.45 1 0.55 #000000"},
-    {"BV", NORWAY},
+    {"BV", NORWAY, "NO"},
     {"BR", "h #009C3B; poly #FFDF00 0.5 0.1 0.92 0.5 0.5 0.9 0.08 0.5; disc 0.5 0.5 0.25 #002776; "
            "line 0.34 0.46 0.66 0.56 0.05 #FFFFFF"},
     {"IO", "h #FFFFFF #1F4E9C #FFFFFF #1F4E9C #FFFFFF #1F4E9C #FFFFFF #1F4E9C; uk 0 0 0.5 0.5; "
@@ -129,7 +129,7 @@ const FlagDesign kDesigns[] = {
     {"GL", "h #FFFFFF #D00C33; disc2 0.37 0.5 0.3 #D00C33 #FFFFFF"},
     {"GD", "h #CE1126; box 0.08 0.12 0.92 0.88 #007A5E; poly #FCD116 0.08 0.12 0.92 0.12 0.5 0.5; "
            "poly #FCD116 0.08 0.88 0.92 0.88 0.5 0.5; disc 0.5 0.5 0.13 #CE1126; star 0.5 0.5 0.09 #FCD116"},
-    {"GP", FRANCE},
+    {"GP", FRANCE, "FR"},
     {"GU", "h #C62139; box 0.03 0.05 0.97 0.95 #00296B; ellipse 0.5 0.5 0.22 0.3 #6CACE4; "
            "ellipse 0.5 0.5 0.18 0.26 #D6C16B"},
     {"GT", "v #4997D0 #FFFFFF #4997D0; disc 0.5 0.5 0.13 #6F9E4A"},
@@ -139,7 +139,7 @@ const FlagDesign kDesigns[] = {
     {"GY", "h #009E49; poly #FFFFFF 0 0 1 0.5 0 1; poly #FCD116 0 0.05 0.93 0.5 0 0.95; poly #000000 0 0 0.5 0.5 0 1; "
            "poly #CE1126 0 0.06 0.45 0.5 0 0.94"},
     {"HT", "h #00209F #D21034; box 0.38 0.34 0.62 0.66 #FFFFFF; disc 0.5 0.5 0.08 #016A16"},
-    {"HM", AUSTRALIA},
+    {"HM", AUSTRALIA, "AU"},
     {"VA", "v #FFE000 #FFFFFF; line 0.68 0.36 0.82 0.64 0.06 #C8A800; line 0.82 0.36 0.68 0.64 0.06 #B0B0B0"},
     {"HN", "h #0073CF #FFFFFF #0073CF; star 0.5 0.5 0.06 #0073CF; star 0.38 0.44 0.05 #0073CF; "
            "star 0.62 0.44 0.05 #0073CF; star 0.38 0.56 0.05 #0073CF; star 0.62 0.56 0.05 #0073CF"},
@@ -148,7 +148,7 @@ const FlagDesign kDesigns[] = {
     {"HU", "h #CE2939 #FFFFFF #477050"},
     {"IS", "h #02529C; cross 0.36 0.5 0.26 #FFFFFF; cross 0.36 0.5 0.14 #DC1E35"},
     {"IN", "h #FF9933 #FFFFFF #138808; ring 0.5 0.5 0.13 0.025 #000080; disc 0.5 0.5 0.03 #000080"},
-    {"ID", "h #CE1126 #FFFFFF"},
+    {"ID", "h #FF0000 #FFFFFF"},
     {"IR", "h #239F40 #FFFFFF #DA0000; disc 0.5 0.5 0.1 #DA0000; disc 0.5 0.5 0.05 #FFFFFF"},
     {"IQ", "h #CE1126 #FFFFFF #000000; box 0.32 0.44 0.68 0.56 #007A3D"},
     {"IE", "v #169B62 #FFFFFF #FF883E"},
@@ -193,10 +193,11 @@ const FlagDesign kDesigns[] = {
     {"ML", "v #14B53A #FCD116 #CE1126"},
     {"MT", "v #FFFFFF #CF142B; box 0.06 0.08 0.16 0.24 #A0A0A0"},
     {"MH", "h #003893; poly #DD7500 0 0.96 1 0.08 1 0.24; poly #FFFFFF 0 0.98 1 0.24 1 0.4; star 0.24 0.3 0.15 #FFFFFF"},
-    {"MQ", FRANCE},
+    {"MQ", "h #00A650 #000000; poly #EF3340 0 0 0.5 0.5 0 1"},
     {"MR", "h #D01C1F:1 #00A95C:4 #D01C1F:1; moon 0.5 0.5 0.22 0 -0.3 #FFD700; star 0.5 0.4 0.08 #FFD700"},
     {"MU", "h #EA2839 #1A206D #FFD500 #00A551"},
-    {"YT", FRANCE},
+    {"YT", "h #FFFFFF; poly #0055A4 0.36 0.2 0.64 0.2 0.64 0.56 0.5 0.72 0.36 0.56; "
+           "moon 0.5 0.42 0.1 0 -0.35 #FFFFFF; line 0.3 0.84 0.7 0.84 0.05 #EF4135"},
     {"MX", "v #006847 #FFFFFF #CE1126; disc 0.5 0.5 0.13 #8C5A2B; line 0.42 0.6 0.58 0.6 0.04 #2E7D32"},
     {"FM", "h #75B2DD; star 0.5 0.26 0.09 #FFFFFF; star 0.32 0.5 0.09 #FFFFFF; star 0.68 0.5 0.09 #FFFFFF; "
            "star 0.5 0.74 0.09 #FFFFFF"},
@@ -253,15 +254,19 @@ const FlagDesign kDesigns[] = {
     {"RO", "v #002B7F #FCD116 #CE1126"},
     {"RU", "h #FFFFFF #0039A6 #D52B1E"},
     {"RW", "h #00A1DE:2 #FAD201:1 #20603D:1; disc 0.82 0.25 0.11 #FAD201"},
-    {"RE", FRANCE},
-    {"BL", FRANCE},
+    {"RE", "h #0055A4; line 0.5 0.62 0.2 0 0.05 #FCD116; line 0.5 0.62 0.4 0 0.05 #FCD116; "
+           "line 0.5 0.62 0.6 0 0.05 #FCD116; line 0.5 0.62 0.8 0 0.05 #FCD116; line 0.5 0.62 1 0.15 0.05 #FCD116; "
+           "line 0.5 0.62 0 0.15 0.05 #FCD116; poly #EF4135 0.15 1 0.5 0.55 0.85 1"},
+    {"BL", FRANCE, "FR"},
     {"SH", ENSIGN("#6CACE4")},
     {"KN", "poly #009E49 0 0 1 0 0 1; poly #CE1126 1 0 1 1 0 1; diag 0.2 #FCD116; diag 0.14 #000000; "
            "star 0.38 0.62 0.08 #FFFFFF; star 0.62 0.38 0.08 #FFFFFF"},
     {"LC", "h #66CCFF; poly #FFFFFF 0.5 0.1 0.72 0.88 0.28 0.88; poly #000000 0.5 0.2 0.66 0.88 0.34 0.88; "
            "poly #FCD116 0.5 0.52 0.72 0.88 0.28 0.88"},
-    {"MF", FRANCE},
-    {"PM", FRANCE},
+    {"MF", FRANCE, "FR"},
+    {"PM", "h #0055A4; box 0 0 0.22 1 #FFFFFF; box 0 0.33 0.22 0.66 #EF4135; "
+           "poly #FCD116 0.35 0.72 0.85 0.72 0.78 0.84 0.42 0.84; poly #FCD116 0.58 0.2 0.58 0.68 0.4 0.66; "
+           "poly #FCD116 0.62 0.28 0.62 0.68 0.78 0.66"},
     {"VC", "v #002674:1 #FCD116:2 #009E60:1; poly #009E60 0.42 0.36 0.47 0.5 0.42 0.64 0.37 0.5; "
            "poly #009E60 0.58 0.36 0.63 0.5 0.58 0.64 0.53 0.5; poly #009E60 0.5 0.52 0.55 0.66 0.5 0.8 0.45 0.66"},
     {"WS", "h #CE1126; box 0 0 0.5 0.5 #002B7F; star 0.25 0.11 0.06 #FFFFFF; star 0.14 0.24 0.06 #FFFFFF; "
@@ -297,7 +302,7 @@ const FlagDesign kDesigns[] = {
            "disc 0.58 0.5 0.17 #FFB700"},
     {"SD", "h #D21034 #FFFFFF #000000; poly #007229 0 0 0.35 0.5 0 1"},
     {"SR", "h #377E3F:2 #FFFFFF:1 #B40A2D:4 #FFFFFF:1 #377E3F:2; star 0.5 0.5 0.16 #ECC81D"},
-    {"SJ", NORWAY},
+    {"SJ", NORWAY, "NO"},
     {"SE", "h #006AA7; cross 0.36 0.5 0.2 #FECC00"},
     {"CH", "h #DA291C; box 0.44 0.2 0.56 0.8 #FFFFFF; box 0.3 0.41 0.7 0.59 #FFFFFF"},
     {"SY", "h #CE1126 #FFFFFF #000000; star 0.36 0.5 0.1 #007A3D; star 0.64 0.5 0.1 #007A3D"},
@@ -323,7 +328,7 @@ const FlagDesign kDesigns[] = {
     {"AE", "h #00732F #FFFFFF #000000; box 0 0 0.25 1 #FF0000"},
     {"GB", "uk 0 0 1 1"},
     {"US", USA},
-    {"UM", USA},
+    {"UM", USA, "US"},
     {"UY", "h #FFFFFF #0038A8 #FFFFFF #0038A8 #FFFFFF #0038A8 #FFFFFF #0038A8 #FFFFFF; box 0 0 0.37 0.555 #FFFFFF; "
            "disc 0.185 0.278 0.11 #FCD116"},
     {"UZ", "h #0099B5:10 #CE1126:1 #FFFFFF:10 #CE1126:1 #1EB53A:10; moon 0.12 0.16 0.1 0.3 0 #FFFFFF; "

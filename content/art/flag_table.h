@@ -21,6 +21,8 @@ namespace Content::Art {
 struct FlagDesign {
     const char* code;
     const char* design;
+    // The country whose flag this place flies as its own (so the two look alike), or null.
+    const char* sameAs = nullptr;
 };
 
 std::span<const FlagDesign> FlagDesigns();
