@@ -1,5 +1,7 @@
 #include "boards_fixture.h"
 
+#include "engine/ui/canvas.h"
+#include "engine/ui/ui_factory.h"
 #include "engine/world.h"
 
 namespace Testing {
@@ -26,6 +28,13 @@ void BoardsWorld::Build() {
     cloud.functions = functions;
     ui.world.SetService(&cloud);
     stage = Content::BuildBoardsStage(ui.world, nullptr, tree, kOwnId, record);
+}
+
+void BoardsWorld::Tap(Engine::Component& part) {
+    const Engine::Screen& screen = ui.world.screen();
+    stage.popups->GetComponent<Engine::Canvas>()->Refresh({screen.width, screen.height});
+    ui.script.Tap(0, Engine::ScreenPointOf(*part.GetComponent<Engine::RectTransform>()));
+    ui.Frames(3);
 }
 
 BoardsWorld::~BoardsWorld() {

@@ -38,6 +38,8 @@ public:
     // Frames of 1/60 s for that long: slides, waves and routines run on.
     void Seconds(double seconds) { ui.Seconds(seconds, 1.0 / 60); }
     void Frames(int n = 1) { ui.Frames(n); }
+    // A tap on the screen where a part of a popup is, and the frames it takes to arrive.
+    void Tap(Engine::Component& part);
 
     UiWorld ui;
     Platform::Localization localization{ui.world.resources()};

@@ -88,7 +88,10 @@ TEST_F(RatingPopupTest, PagingStopsAtTheTopAndTheBottomOfTheBoard) {
     for (Framework::Button* b : {popup->upButton, popup->downButton, popup->topButton, popup->meButton})
         EXPECT_TRUE(b->gameObject().activeSelf()) << "shown once presented";
 
-    Click(popup->downButton);
+    boards.Tap(*popup->upButton);  // disabled: nothing happens
+    EXPECT_EQ(boards.held.held.size(), 1u);
+    boards.Tap(*popup->downButton);
+    ASSERT_EQ(boards.held.held.size(), 2u);
     EXPECT_EQ(LastRequest()["portion"], 1);
     EXPECT_FALSE(popup->downButton->Interactable()) << "no paging while a portion is on its way";
     Answer(Portion(50, 50, 120));
