@@ -41,6 +41,16 @@ public:
 private:
     static constexpr float W = kWidth, H = kHeight;
     Vector2 At(float x, float y) const { return {x * W, (1 - y) * H}; }
+    // The pixels a shape can touch: its corners' box and a pixel more (drawing only there is what keeps
+    // two hundred and fifty flags quick).
+    static Engine::Rect Area(std::initializer_list<Vector2> corners, float grow = 1) {
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (Vector2 c : corners) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        return {lo.x - grow, lo.y - grow, hi.x - lo.x + 2 * grow, hi.y - lo.y + 2 * grow};
+    }
 
     bool ReadColor(std::istream& in, Engine::Color& out) {
         std::string text;
@@ -74,7 +84,8 @@ private:
             float to = from + weight / total;
             Vector2 a = vertical ? At(from, 1) : At(0, to), b = vertical ? At(to, 0) : At(1, from);
             // Bands overlap by a pixel so no seam shows between them.
-            p_.Fill(RoundedBox((a + b) / 2, {std::fabs(b.x - a.x) / 2 + 0.5f, std::fabs(b.y - a.y) / 2 + 0.5f}, 0), color);
+            p_.Fill(RoundedBox((a + b) / 2, {std::fabs(b.x - a.x) / 2 + 0.5f, std::fabs(b.y - a.y) / 2 + 0.5f}, 0), color,
+                    Area({a, b}));
             from = to;
         }
         return true;
@@ -116,7 +127,7 @@ private:
         if (op == "h" || op == "v") return Bands(in, op == "v");
         if (op == "box" && Numbers(in, x, y, x1, y1) && ReadColor(in, c)) {
             Vector2 a = At(x, y1), b = At(x1, y);
-            p_.Fill(RoundedBox((a + b) / 2, (b - a) / 2, 0), c);
+            p_.Fill(RoundedBox((a + b) / 2, (b - a) / 2, 0), c, Area({a, b}));
             return true;
         }
         if (op == "disc" && Numbers(in, x, y, r) && ReadColor(in, c)) {
@@ -130,7 +141,7 @@ private:
             return true;
         }
         if (op == "ellipse" && Numbers(in, x, y, r, t) && ReadColor(in, c)) {
-            p_.Fill(Ellipse(At(x, y), {r * H, t * H}), c);
+            p_.Fill(Ellipse(At(x, y), {r * H, t * H}), c, Area({At(x, y)}, std::max(r, t) * H + 1));
             return true;
         }
         if (op == "ring" && Numbers(in, x, y, r, t) && ReadColor(in, c)) {
@@ -151,7 +162,12 @@ private:
             std::vector<Vector2> points;
             while (Numbers(in, x, y)) points.push_back(At(x, y));
             if (points.size() < 3) return false;
-            p_.Fill(Polygon(points), c);
+            Engine::Rect area = Area({points[0]});
+            for (Vector2 q : points) {
+                float x0 = std::min(area.xMin(), q.x - 1), y0 = std::min(area.yMin(), q.y - 1);
+                area = {x0, y0, std::max(area.xMax(), q.x + 1) - x0, std::max(area.yMax(), q.y + 1) - y0};
+            }
+            p_.Fill(Polygon(points), c, area);
             return true;
         }
         if (op == "cross" && Numbers(in, x, y, t) && ReadColor(in, c)) {
@@ -169,7 +185,7 @@ private:
             return true;
         }
         if (op == "line" && Numbers(in, x, y, x1, y1, t) && ReadColor(in, c)) {
-            p_.Fill(Capsule(At(x, y), At(x1, y1), t * H / 2), c);
+            p_.Fill(Capsule(At(x, y), At(x1, y1), t * H / 2), c, Area({At(x, y), At(x1, y1)}, t * H / 2 + 1));
             return true;
         }
         if (op == "uk" && Numbers(in, x, y, x1, y1)) {
@@ -191,26 +207,38 @@ private:
     Painter& p_;
 };
 
-// The design laid on a cloth: rounded corners, a gentle wave of light and a dark hem.
+// The signed distance to a box with rounded corners (as RoundedBox, without a function call per pixel).
+float BoxDistance(Vector2 p, Vector2 c, Vector2 half, float radius) {
+    float qx = std::fabs(p.x - c.x) - half.x + radius, qy = std::fabs(p.y - c.y) - half.y + radius;
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// The design laid on a cloth: rounded corners, a gentle wave of light and a dark hem. One pass over the
+// pixels: every flag of the list is drawn when the set is first used.
 std::shared_ptr<Engine::Sprite> Cloth(const char* name, std::string_view design) {
     Painter flat(kWidth, kHeight);
     std::string error;
     bool drawn = Designer(flat).Draw(design, error);
     VELORIN_ASSERT(drawn, std::string("[Art] The flag ") + name + " " + error);
     std::shared_ptr<Engine::Bitmap> picture = flat.ToBitmap();
-    Painter p(kWidth, kHeight);
-    Vector2 c = p.center();
-    p.Fill(RoundedBox(c, {kWidth / 2.0f - 1, kHeight / 2.0f - 1}, 6), [&](Vector2 q) {
-        int x = std::clamp(static_cast<int>(q.x), 0, kWidth - 1);
-        int y = std::clamp(kHeight - 1 - static_cast<int>(q.y), 0, kHeight - 1);
-        float wave = 0.9f + 0.1f * std::sin(q.x / kWidth * 6.0f + q.y / kHeight * 2.0f);
-        // Where two shapes meet edge to edge each covers half a pixel: the cloth is opaque all the same.
-        return Shade(picture->GetPixel(x, y).WithAlpha(1), wave);
-    });
-    p.Fill(Subtract(RoundedBox(c, {kWidth / 2.0f - 1, kHeight / 2.0f - 1}, 6),
-                    RoundedBox(c, {kWidth / 2.0f - 2.5f, kHeight / 2.0f - 2.5f}, 5)),
-           Color(0, 0, 0, 0.25f));
-    return ToSprite(name, p, 64);
+    auto cloth = std::make_shared<Engine::Bitmap>(kWidth, kHeight);
+    const Vector2 c{kWidth / 2.0f, kHeight / 2.0f};
+    const Vector2 outer{kWidth / 2.0f - 1, kHeight / 2.0f - 1}, inner{kWidth / 2.0f - 2.5f, kHeight / 2.0f - 2.5f};
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = 0; x < kWidth; ++x) {
+            Vector2 p{x + 0.5f, kHeight - row - 0.5f};  // y up, as the painter draws
+            float d = BoxDistance(p, c, outer, 6);
+            float coverage = Engine::Mathf::Clamp01(0.5f - d);
+            if (coverage <= 0) continue;
+            float wave = 0.9f + 0.1f * std::sin(p.x / kWidth * 6.0f + p.y / kHeight * 2.0f);
+            // Where two shapes meet edge to edge each covers half a pixel: the cloth is opaque all the same.
+            Color color = Shade(picture->GetPixel(x, row).WithAlpha(1), wave);
+            float hem = 0.25f * Engine::Mathf::Clamp01(0.5f - std::max(d, -BoxDistance(p, c, inner, 5)));
+            color = Color::Lerp(color, Color(0, 0, 0, 1), hem);
+            cloth->SetPixel(x, row, color.WithAlpha(coverage));
+        }
+    return Engine::Sprite::Create(name, cloth, 64);
 }
 
 }  // namespace
