@@ -122,7 +122,9 @@ Framework::Button* AddRoundButton(RectTransform& parent, const char* name, Vecto
     AddPicture(*rt, "Glow", {0, 0}, {size * 1.15f, size * 1.15f}, Art::Get("UI", "Ring"), Color(1, 1, 1, 0.35f));
     AddPicture(*rt, "Icon", {0, 0}, {size * 0.56f, size * 0.56f}, std::move(icon));
     auto* button = rt->gameObject().AddComponent<Framework::Button>();
-    for (auto& state : button->states) state.color = face;
+    button->shadeChilds = true;  // a disabled button's icon fades with it
+    for (auto& state : button->states)
+        state.color = state.name == "Disabled" ? Color(face.r * 0.55f, face.g * 0.55f, face.b * 0.55f, 0.7f) : face;
     return button;
 }
 

@@ -23,7 +23,7 @@ namespace Ui = Engine::Ui;
 constexpr Vector2 kForm{1000, 1440};
 constexpr Vector2 kCell{210, 240};
 const RowLook kCellLook{Color::FromBytes(70, 92, 190), Color::FromBytes(70, 92, 190), Color::FromBytes(70, 92, 190),
-                        Color::FromBytes(255, 196, 60), {{"Prev", Color::FromBytes(44, 52, 96)}}};
+                        Color::FromBytes(214, 64, 160), {{"Prev", Color::FromBytes(44, 52, 96)}}};
 
 void BuildCalendarItem(Engine::GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
