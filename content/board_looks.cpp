@@ -233,13 +233,13 @@ void SetAwardLooks(Velorin::LeaderItem& item) {
 
 void AddPlayerView(Velorin::PlayerView& view, RectTransform& parent, Vector2 avatarAt, float avatarSize,
                    float nicknameWidth, float fontSize) {
-    view.avatarImage = AddPicture(parent, "Avatar", avatarAt, {avatarSize, avatarSize}, Art::Get("Avatars", "Avatar_0"));
+    view.avatarImage = AddPicture(parent, "Avatar", avatarAt, {avatarSize, avatarSize}, nullptr);
     float badge = avatarSize * 0.42f;
     Vector2 corner = avatarAt + Vector2{avatarSize * 0.38f, -avatarSize * 0.36f};
     AddPicture(parent, "LevelBadge", corner, {badge, badge}, Art::Get("UI", "Disc"), Color::FromBytes(30, 40, 90));
     view.levelLabel = AddText(parent, "Level", corner, {badge, badge}, "1", badge * 0.55f, kGold, true);
     Vector2 flagAt = avatarAt + Vector2{avatarSize * 0.5f + 44, 0};
-    view.flagImage = AddPicture(parent, "Flag", flagAt, {60, 40}, Art::Get("Flags", "Unknown"));
+    view.flagImage = AddPicture(parent, "Flag", flagAt, {60, 40}, nullptr);
     Vector2 nickAt = flagAt + Vector2{42 + nicknameWidth / 2, 0};
     view.nicknameLabel = AddText(parent, "Nickname", nickAt, {nicknameWidth, avatarSize}, "", fontSize);
     view.nicknameLabel->alignment = Engine::HorizontalAlignment::Left;

@@ -19,8 +19,8 @@ namespace {
 using namespace Boards;
 namespace Ui = Engine::Ui;
 
-constexpr Vector2 kForm{860, 1500};
-constexpr Vector2 kRow{760, 100};
+constexpr Vector2 kForm{1000, 1440};  // as the other small board popups: one panel serves them all
+constexpr Vector2 kRow{860, 100};
 const RowLook kRowLook{Color(1, 1, 1, 0.08f), Color(1, 1, 1, 0.08f), Color(1, 1, 1, 0.08f),
                        Color(0.2f, 0.9f, 0.8f, 0.36f), {}};
 
@@ -33,12 +33,12 @@ void BuildCountryItem(Engine::GameObject& root) {
     Ui::AddImage(*rt, Art::Get("UI", "White"), kRowLook.normal);
     StyleRow(*root.AddComponent<Framework::Button>(), kRowLook);
     auto* row = root.AddComponent<Velorin::CountryItem>();
-    row->flagImage = AddPicture(*rt, "Flag", {-300, 0}, {96, 64}, Art::Get("Flags", "Unknown"));
-    row->nameLabel = AddText(*rt, "Code", {-110, 0}, {220, kRow.y}, "", 42, kText, true);
+    row->flagImage = AddPicture(*rt, "Flag", {-350, 0}, {96, 64}, nullptr);
+    row->nameLabel = AddText(*rt, "Code", {-160, 0}, {220, kRow.y}, "", 42, kText, true);
     row->nameLabel->alignment = Engine::HorizontalAlignment::Left;
-    row->sizeLabel = AddText(*rt, "Players", {210, 0}, {200, kRow.y}, "", 38, kScore);
+    row->sizeLabel = AddText(*rt, "Players", {260, 0}, {200, kRow.y}, "", 38, kScore);
     row->sizeLabel->alignment = Engine::HorizontalAlignment::Right;
-    AddPicture(*rt, "PlayersIcon", {340, 0}, {48, 48}, Art::Get("Board", "Me"), kScore);
+    AddPicture(*rt, "PlayersIcon", {390, 0}, {48, 48}, Art::Get("Board", "Me"), kScore);
     PassPointers(*rt);
 }
 
@@ -49,9 +49,9 @@ void BuildCountriesPopup(Engine::GameObject& root) {
     filler->functionName = "getCountries";
     popup->filler = filler;
     RectTransform& form = *frame.form;
-    AddText(form, "Title", {0, 660}, {600, 90}, Text(root.world(), "Countries/Title"), 60, kText, true);
+    AddText(form, "Title", {0, 630}, {600, 90}, Text(root.world(), "Countries/Title"), 60, kText, true);
     AddCloseButton(frame, kForm);
-    List list = AddList(form, "List", {0, -50}, {kRow.x + 20, 1250}, "CountryItem");
+    List list = AddList(form, "List", {0, -60}, {kRow.x + 20, 1200}, "CountryItem");
     popup->items = list.items;
     popup->scrollRoller = list.roller;
     AddConnectionSigns(*filler, form, {0, -30}, 1, true);

@@ -24,7 +24,7 @@ namespace {
 using namespace Boards;
 namespace Ui = Engine::Ui;
 
-constexpr Vector2 kForm{1000, 1380};
+constexpr Vector2 kForm{1000, 1440};
 constexpr Vector2 kCell{296, 860};
 const RowLook kCellLook{Color(1, 1, 1, 0.04f), Color(1, 1, 1, 0.04f), Color(0.18f, 0.85f, 0.75f, 0.2f),
                         Color(0.2f, 0.9f, 0.8f, 0.26f), {}};
@@ -66,10 +66,10 @@ void BuildPedestalItem(Engine::GameObject& root) {
 
     RectTransform* viewRt = Ui::CreateRect("Player", item->onStand, {0.5f, 0.5f}, {0, 80}, {kCell.x, 260});
     auto* view = viewRt->gameObject().AddComponent<Velorin::PlayerView>();
-    view->avatarImage = AddPicture(*viewRt, "Avatar", {0, 50}, {128, 128}, Art::Get("Avatars", "Avatar_0"));
+    view->avatarImage = AddPicture(*viewRt, "Avatar", {0, 50}, {128, 128}, nullptr);
     AddPicture(*viewRt, "LevelBadge", {48, 4}, {50, 50}, Art::Get("UI", "Disc"), Color::FromBytes(30, 40, 90));
     view->levelLabel = AddText(*viewRt, "Level", {48, 4}, {50, 50}, "1", 28, kGold, true);
-    view->flagImage = AddPicture(*viewRt, "Flag", {0, -46}, {66, 44}, Art::Get("Flags", "Unknown"));
+    view->flagImage = AddPicture(*viewRt, "Flag", {0, -46}, {66, 44}, nullptr);
     view->nicknameLabel = AddText(*viewRt, "Nickname", {0, -98}, {kCell.x - 16, 50}, "", 36, kText, true);
     item->playerView = view;
     item->playerViewGo = &viewRt->gameObject();

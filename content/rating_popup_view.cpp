@@ -112,7 +112,7 @@ void BuildTab(Velorin::RatingPopup& popup, RectTransform& tabs, int index, float
     switch (index) {
         case Velorin::RatingPopup::GlobalTab: AddPicture(*tab, "Icon", {0, 18}, {72, 72}, Art::Get("Board", "Globe")); break;
         case Velorin::RatingPopup::CountryTab: {
-            popup.countryIcon = AddPicture(*tab, "Flag", {0, 20}, {84, 56}, Art::Get("Flags", "International"));
+            popup.countryIcon = AddPicture(*tab, "Flag", {0, 20}, {84, 56}, nullptr);
             Engine::Image* hint = AddPicture(*tab, "FlagArrows", {74, 20}, {34, 34}, Art::Get("Board", "ArrowDown"), kGold);
             popup.flagArrowsGo = &hint->gameObject();
             break;
