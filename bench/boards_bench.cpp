@@ -40,8 +40,10 @@ Server::Backend& BoardOf(int size) {
         if (!backend) std::abort();
         for (int i = 0; i < size; ++i) {
             std::string uid = "player" + std::to_string(i);
-            Json push = {{"player", {{"pid", uid}, {"s", (i * 7919) % 5000}, {"t", (i * 31) % 600 + 0.5}, {"sid", 21}}},
-                         {"country", "global"}, {"cloudFairIndex", 1}};
+            Json push = {{"player",
+                          {{"pid", uid}, {"s", (i * 7919) % 5000}, {"t", (i * 31) % 600 + 0.5}, {"sid", 21}}},
+                         {"country", "global"},
+                         {"cloudFairIndex", 1}};
             backend->Call(Server::Identity::Player(uid), "pushPlayer", push.dump());
         }
     }
@@ -61,22 +63,28 @@ void AskPortion(benchmark::State& state, const char* baseline) {
             {"country", Velorin::CloudFiller::Text("global")},
             {"cloudFairIndex", "1"},
             {"portion", std::to_string(rng() % portions)}};
-        Server::Reply reply =
-            backend.Call(Server::Identity::Player("player0"), "getRating", Velorin::CloudFiller::ToJson(request));
+        Server::Reply reply = backend.Call(Server::Identity::Player("player0"), "getRating",
+                                           Velorin::CloudFiller::ToJson(request));
         Velorin::Data::ReadReport report;
         auto portion = Velorin::Data::ReadLeaderboardPortion(reply.json, report);
         if (!portion || portion->list.size() < 50) state.SkipWithError("not a portion");
         benchmark::DoNotOptimize(portion);
     }
     double perIteration = timer.PerIteration(state);
-    if (baseline) Bench::ReportAgainst(state, baseline, perIteration);
-    else Bench::RecordBaseline("portion_1k", perIteration);
+    if (baseline)
+        Bench::ReportAgainst(state, baseline, perIteration);
+    else
+        Bench::RecordBaseline("portion_1k", perIteration);
 }
 
-void BM_PortionOfAThousand(benchmark::State& state) { AskPortion(state, nullptr); }
+void BM_PortionOfAThousand(benchmark::State& state) {
+    AskPortion(state, nullptr);
+}
 BENCHMARK(BM_PortionOfAThousand)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
-void BM_PortionOfAMillion(benchmark::State& state) { AskPortion(state, "portion_1k"); }
+void BM_PortionOfAMillion(benchmark::State& state) {
+    AskPortion(state, "portion_1k");
+}
 BENCHMARK(BM_PortionOfAMillion)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
 // The popups' pool over a backend of a thousand players, as the game holds it.
@@ -116,7 +124,8 @@ struct Stage {
     void CloseAll() {
         for (Engine::Transform* child : stage.popups->transform().children())
             if (auto* gear = child->gameObject().GetComponent<Framework::PopupGear>();
-                gear && child->gameObject().activeSelf() && gear->CurrentStage != Framework::PopupGear::Stage::Unpresenting)
+                gear && child->gameObject().activeSelf() &&
+                gear->CurrentStage != Framework::PopupGear::Stage::Unpresenting)
                 gear->Close(true);
         FramesUntil([&] { return !stage.popups->IsGotAny(); });
     }
@@ -134,7 +143,8 @@ void OpenPopup(benchmark::State& state, bool rating) {
             frames += stage.FramesUntil([&] { return popup->items->Count() > 0; });
         } else {
             auto* gear = stage.stage.popups->Get<Framework::PopupGear>("NoServerConnection");
-            frames += stage.FramesUntil([&] { return gear->CurrentStage == Framework::PopupGear::Stage::Presented; });
+            frames += stage.FramesUntil(
+                [&] { return gear->CurrentStage == Framework::PopupGear::Stage::Presented; });
         }
         state.PauseTiming();
         timer.Pause();
@@ -144,15 +154,21 @@ void OpenPopup(benchmark::State& state, bool rating) {
     }
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
     double perIteration = timer.PerIteration(state);
-    if (rating) Bench::ReportAgainst(state, "plain_popup", perIteration);
-    else Bench::RecordBaseline("plain_popup", perIteration);
+    if (rating)
+        Bench::ReportAgainst(state, "plain_popup", perIteration);
+    else
+        Bench::RecordBaseline("plain_popup", perIteration);
     Engine::Log::SetMinimumLevel(Engine::LogLevel::Debug);
 }
 
-void BM_OpenPlainPopupUntilPresented(benchmark::State& state) { OpenPopup(state, false); }
+void BM_OpenPlainPopupUntilPresented(benchmark::State& state) {
+    OpenPopup(state, false);
+}
 BENCHMARK(BM_OpenPlainPopupUntilPresented)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-void BM_OpenRatingUntilTheFirstRow(benchmark::State& state) { OpenPopup(state, true); }
+void BM_OpenRatingUntilTheFirstRow(benchmark::State& state) {
+    OpenPopup(state, true);
+}
 BENCHMARK(BM_OpenRatingUntilTheFirstRow)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -38,7 +38,8 @@ struct PanelKey {
     float radius;
     uint32_t top, bottom, border;
     bool operator<(const PanelKey& o) const {
-        return std::tie(w, h, radius, top, bottom, border) < std::tie(o.w, o.h, o.radius, o.top, o.bottom, o.border);
+        return std::tie(w, h, radius, top, bottom, border) <
+               std::tie(o.w, o.h, o.radius, o.top, o.bottom, o.border);
     }
 };
 
@@ -59,7 +60,8 @@ std::string Text(const Engine::World& world, const std::string& term) {
     return localization ? localization->Translate(term) : term;
 }
 
-std::shared_ptr<Engine::Sprite> Panel(int width, int height, float radius, Color top, Color bottom, Color border) {
+std::shared_ptr<Engine::Sprite> Panel(int width, int height, float radius, Color top, Color bottom,
+                                      Color border) {
     // Drawn on the main thread only, like every sprite of the art.
     static std::map<PanelKey, std::shared_ptr<Engine::Sprite>> panels;
     PanelKey key{width, height, radius, Pack(top), Pack(bottom), Pack(border)};
@@ -97,8 +99,8 @@ Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, bool behindCloses) 
     return frame;
 }
 
-Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& text,
-                       float fontSize, Color color, bool bold) {
+Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
+                       const std::string& text, float fontSize, Color color, bool bold) {
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
     Engine::Label* label = Ui::AddLabel(*rt, text, fontSize, color);
     label->bold = bold;
@@ -119,12 +121,14 @@ Framework::Button* AddRoundButton(RectTransform& parent, const char* name, Vecto
                                   std::shared_ptr<Engine::Sprite> icon, Color face) {
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, {size, size});
     Ui::AddImage(*rt, Art::Get("UI", "Disc"), face);
-    AddPicture(*rt, "Glow", {0, 0}, {size * 1.15f, size * 1.15f}, Art::Get("UI", "Ring"), Color(1, 1, 1, 0.35f));
+    AddPicture(*rt, "Glow", {0, 0}, {size * 1.15f, size * 1.15f}, Art::Get("UI", "Ring"),
+               Color(1, 1, 1, 0.35f));
     AddPicture(*rt, "Icon", {0, 0}, {size * 0.56f, size * 0.56f}, std::move(icon));
     auto* button = rt->gameObject().AddComponent<Framework::Button>();
     button->shadeChilds = true;  // a disabled button's icon fades with it
     for (auto& state : button->states)
-        state.color = state.name == "Disabled" ? Color(face.r * 0.55f, face.g * 0.55f, face.b * 0.55f, 0.7f) : face;
+        state.color =
+            state.name == "Disabled" ? Color(face.r * 0.55f, face.g * 0.55f, face.b * 0.55f, 0.7f) : face;
     return button;
 }
 
@@ -135,14 +139,15 @@ Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 posi
                             Color(face.r * 0.6f, face.g * 0.6f, face.b * 0.6f), Color(1, 1, 1, 0.4f)));
     float iconSize = size.y * 0.6f;
     float textX = icon ? size.y * 0.4f : 0;
-    if (icon) AddPicture(*rt, "Icon", {-size.x / 2 + size.y * 0.6f, 0}, {iconSize, iconSize}, std::move(icon));
+    if (icon)
+        AddPicture(*rt, "Icon", {-size.x / 2 + size.y * 0.6f, 0}, {iconSize, iconSize}, std::move(icon));
     AddText(*rt, "Caption", {textX, 0}, {size.x - textX, size.y}, caption, size.y * 0.4f, kText, true);
     return rt->gameObject().AddComponent<Framework::Button>();
 }
 
 Framework::Button* AddCloseButton(Frame& frame, Vector2 formSize) {
-    Framework::Button* close = AddRoundButton(*frame.form, "Back", {formSize.x / 2 - 70, formSize.y / 2 - 70}, 96,
-                                              Art::Get("Board", "Close"), Color::FromBytes(200, 70, 100));
+    Framework::Button* close = AddRoundButton(*frame.form, "Back", {formSize.x / 2 - 70, formSize.y / 2 - 70},
+                                              96, Art::Get("Board", "Close"), Color::FromBytes(200, 70, 100));
     frame.gear->buttons.push_back({"Back", close, Result::Close});
     return close;
 }
@@ -165,8 +170,20 @@ void StyleRow(Framework::Button& button, const RowLook& look) {
         }
 }
 
-List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& itemName,
-             ListKind kind, int columns, Vector2 cell) {
+RectTransform* BuildRow(Engine::GameObject& root, Vector2 size, const RowLook& look,
+                        std::shared_ptr<Engine::Sprite> picture) {
+    auto* rt = root.AddComponent<RectTransform>();
+    rt->SetSizeDelta(size);
+    RectTransform* blink = Ui::CreateStretched("Blink", rt);
+    Ui::AddImage(*blink, Art::Get("UI", "White"), Color(1, 1, 1, 0.22f))->raycastTarget = false;
+    blink->gameObject().SetActive(false);
+    Ui::AddImage(*rt, picture ? std::move(picture) : Art::Get("UI", "White"), look.normal);
+    StyleRow(*root.AddComponent<Framework::Button>(), look);
+    return rt;
+}
+
+List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
+             const std::string& itemName, ListKind kind, int columns, Vector2 cell) {
     List list;
     list.viewport = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
     list.viewport->gameObject().AddComponent<Engine::RectMask>();
@@ -210,25 +227,30 @@ List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 
     return list;
 }
 
-void AddConnectionSigns(Velorin::Filler& filler, RectTransform& parent, Vector2 position, float scale, bool refresh) {
-    Engine::Image* spin = AddPicture(parent, "Spinner", position, {110 * scale, 110 * scale}, Art::Get("UI", "Spinner"));
+void AddConnectionSigns(Velorin::Filler& filler, RectTransform& parent, Vector2 position, float scale,
+                        bool refresh) {
+    Engine::Image* spin =
+        AddPicture(parent, "Spinner", position, {110 * scale, 110 * scale}, Art::Get("UI", "Spinner"));
     spin->gameObject().AddComponent<Framework::Spinner>();
     spin->gameObject().SetActive(false);
     filler.spinner = &spin->gameObject();
-    Framework::Button* lost = AddRoundButton(parent, "NoConnection", position, 120 * scale,
-                                             Art::Get("Board", "NoConnection"), Color::FromBytes(120, 60, 90));
+    Framework::Button* lost =
+        AddRoundButton(parent, "NoConnection", position, 120 * scale, Art::Get("Board", "NoConnection"),
+                       Color::FromBytes(120, 60, 90));
     lost->gameObject().SetActive(false);
     filler.noServerConnectionButton = lost;
     if (!refresh) return;
-    Framework::Button* again = AddPill(parent, "Refresh", position + Vector2{0, -150 * scale}, {300 * scale, 100 * scale},
-                                       Text(parent.world(), "Rating/Refresh"), kAccent, Art::Get("Board", "Refresh"));
+    Framework::Button* again =
+        AddPill(parent, "Refresh", position + Vector2{0, -150 * scale}, {300 * scale, 100 * scale},
+                Text(parent.world(), "Rating/Refresh"), kAccent, Art::Get("Board", "Refresh"));
     again->gameObject().SetActive(false);
     filler.refreshButton = again;
 }
 
 void SetAwardLooks(Velorin::LeaderItem& item) {
     item.hazeColors.assign(std::begin(kHazeColors), std::end(kHazeColors));
-    item.cupSprites = {Art::Get("Icons", "Cup_Gold"), Art::Get("Icons", "Cup_Silver"), Art::Get("Icons", "Cup_Bronze")};
+    item.cupSprites = {Art::Get("Icons", "Cup_Gold"), Art::Get("Icons", "Cup_Silver"),
+                       Art::Get("Icons", "Cup_Bronze")};
 }
 
 void AddPlayerView(Velorin::PlayerView& view, RectTransform& parent, Vector2 avatarAt, float avatarSize,
@@ -236,7 +258,8 @@ void AddPlayerView(Velorin::PlayerView& view, RectTransform& parent, Vector2 ava
     view.avatarImage = AddPicture(parent, "Avatar", avatarAt, {avatarSize, avatarSize}, nullptr);
     float badge = avatarSize * 0.42f;
     Vector2 corner = avatarAt + Vector2{avatarSize * 0.38f, -avatarSize * 0.36f};
-    AddPicture(parent, "LevelBadge", corner, {badge, badge}, Art::Get("UI", "Disc"), Color::FromBytes(30, 40, 90));
+    AddPicture(parent, "LevelBadge", corner, {badge, badge}, Art::Get("UI", "Disc"),
+               Color::FromBytes(30, 40, 90));
     view.levelLabel = AddText(parent, "Level", corner, {badge, badge}, "1", badge * 0.55f, kGold, true);
     Vector2 flagAt = avatarAt + Vector2{avatarSize * 0.5f + 44, 0};
     view.flagImage = AddPicture(parent, "Flag", flagAt, {60, 40}, nullptr);

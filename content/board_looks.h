@@ -50,7 +50,8 @@ inline constexpr Color kButtonFace = Color::FromBytes(70, 92, 190);
 std::string Text(const Engine::World& world, const std::string& term);
 
 // A rounded panel drawn once per look at half its size (it is shown at twice that, corners and all).
-std::shared_ptr<Engine::Sprite> Panel(int width, int height, float radius, Color top, Color bottom, Color border);
+std::shared_ptr<Engine::Sprite> Panel(int width, int height, float radius, Color top, Color bottom,
+                                      Color border);
 
 struct Frame {
     Framework::PopupGear* gear = nullptr;
@@ -62,8 +63,8 @@ struct Frame {
 // the popup when behindCloses) and the form ("Form") of that size, whose button mirrors presses on it.
 Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, bool behindCloses = true);
 
-Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& text,
-                       float fontSize, Color color = kText, bool bold = false);
+Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
+                       const std::string& text, float fontSize, Color color = kText, bool bold = false);
 Engine::Image* AddPicture(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
                           std::shared_ptr<Engine::Sprite> sprite, Color color = Color::White());
 // A round button with an icon.
@@ -71,7 +72,8 @@ Framework::Button* AddRoundButton(RectTransform& parent, const char* name, Vecto
                                   std::shared_ptr<Engine::Sprite> icon, Color face = kButtonFace);
 // A pill with a caption (and an icon before it when given).
 Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
-                           const std::string& caption, Color face, std::shared_ptr<Engine::Sprite> icon = nullptr);
+                           const std::string& caption, Color face,
+                           std::shared_ptr<Engine::Sprite> icon = nullptr);
 // The close sign at the form's top-right corner, configured to close the popup.
 Framework::Button* AddCloseButton(Frame& frame, Vector2 formSize);
 
@@ -82,6 +84,10 @@ struct RowLook {
     std::vector<std::pair<std::string, Color>> extraAlts;  // "Prev": a colour for each state
 };
 void StyleRow(Framework::Button& button, const RowLook& look);
+// Makes root a list entry of that size: its first child the blink of its wave (hidden), its own graphic
+// (a picture, or plain white when none) tinted by the look's states, and its button.
+RectTransform* BuildRow(Engine::GameObject& root, Vector2 size, const RowLook& look,
+                        std::shared_ptr<Engine::Sprite> picture = nullptr);
 
 struct List {
     RectTransform* viewport = nullptr;
@@ -94,11 +100,13 @@ struct List {
 // A clipped list view whose rows (itemName, made from the registered template) come from a pool of its
 // own: a vertical stack, or with columns a grid, or horizontal.
 enum class ListKind { Vertical, Horizontal, Grid };
-List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& itemName,
-             ListKind kind = ListKind::Vertical, int columns = 1, Vector2 cell = {});
+List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
+             const std::string& itemName, ListKind kind = ListKind::Vertical, int columns = 1,
+             Vector2 cell = {});
 
 // A filler's spinner and no-connection button (with the refresh button when asked) at a place.
-void AddConnectionSigns(Velorin::Filler& filler, RectTransform& parent, Vector2 position, float scale, bool refresh);
+void AddConnectionSigns(Velorin::Filler& filler, RectTransform& parent, Vector2 position, float scale,
+                        bool refresh);
 
 // The gold, silver and bronze hazes and cups of the first three places.
 void SetAwardLooks(Velorin::LeaderItem& item);

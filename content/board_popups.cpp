@@ -12,6 +12,8 @@ void RegisterBoardPopupTemplates(Engine::World& world) {
     RegisterCalendarTemplates(world);
 }
 
-std::span<const char* const> BoardPopupNames() { return kNames; }
+std::span<const char* const> BoardPopupNames() {
+    return kNames;
+}
 
 }  // namespace Content

@@ -82,7 +82,8 @@ private:
         return pool ? pool->Get<T>(name) : nullptr;
     }
     static void Close(Velorin::Popup* popup) {
-        if (popup && popup->Gear->CurrentStage != Framework::PopupGear::Stage::Unpresenting) popup->Gear->Close(true);
+        if (popup && popup->Gear->CurrentStage != Framework::PopupGear::Stage::Unpresenting)
+            popup->Gear->Close(true);
     }
 
     Engine::Routine Tour_Routine() {
@@ -134,8 +135,9 @@ struct Made {
 const char* const kNames[] = {"Nova",   "Comet", "Pulsar", "Quasar",  "Orbit",  "Nebula", "Meteor",
                               "Zenith", "Vega",  "Astra",  "Rigel",   "Lyra",   "Sirius", "Cosmo",
                               "Photon", "Ion",   "Halo",   "Eclipse", "Aurora", "Stellar"};
-const char* const kCountries[] = {"DE", "DE", "DE", "FR", "FR", "IT", "NL", "UA", "PL", "GB", "US", "BR",
-                                  "JP", "IN", "ES", "SE", "CA", "AU", "KR", "MX", "TR", "AR", "ZA", "International"};
+const char* const kCountries[] = {"DE", "DE", "DE", "FR", "FR", "IT", "NL", "UA",
+                                  "PL", "GB", "US", "BR", "JP", "IN", "ES", "SE",
+                                  "CA", "AU", "KR", "MX", "TR", "AR", "ZA", "International"};
 
 std::vector<Made> MakePlayers() {
     Engine::Random random(42);
@@ -174,11 +176,13 @@ void Seed(BoardsServices& services, const Made& own, int64_t nowMs) {
     int64_t today = Velorin::UtcDayOf(nowMs);
     for (int back = 3; back >= 1; --back) {
         services.clock.Set((today - back) * Velorin::kDayMillis + Velorin::kDayMillis / 2);
-        for (int i = 0; i < 9; ++i) Push(backend, players[(i * 7 + back * 5) % players.size()], "daily", kSeason);
+        for (int i = 0; i < 9; ++i)
+            Push(backend, players[(i * 7 + back * 5) % players.size()], "daily", kSeason);
     }
     services.clock.Set(nowMs);
     backend.RunDueJobs();
-    backend.Call(Server::Identity::Maintainer(), "service_MakeCupsRating", Json{{"cloudFairIndex", kSeason}}.dump());
+    backend.Call(Server::Identity::Maintainer(), "service_MakeCupsRating",
+                 Json{{"cloudFairIndex", kSeason}}.dump());
     for (size_t i = 0; i < players.size(); ++i) {
         const Made& m = players[i];
         Push(backend, m, "global", kSeason);
@@ -263,7 +267,8 @@ Engine::GameObject* BuildBoardsScene(Engine::World& world) {
     own.record.totalScore = 96000;
     Seed(*services, own, now);
 
-    Engine::RectTransform* canvas = Engine::Ui::CreateCanvas(world, "Space", &root->transform(), {1080, 1920});
+    Engine::RectTransform* canvas =
+        Engine::Ui::CreateCanvas(world, "Space", &root->transform(), {1080, 1920});
     Engine::RectTransform* back = Engine::Ui::CreateStretched("Background", canvas);
     Engine::Ui::AddImage(*back, Art::MakeSpaceBackground(360, 640, 7));
 

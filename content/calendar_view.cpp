@@ -22,19 +22,16 @@ namespace Ui = Engine::Ui;
 
 constexpr Vector2 kForm{1000, 1440};
 constexpr Vector2 kCell{210, 240};
-const RowLook kCellLook{Color::FromBytes(70, 92, 190), Color::FromBytes(70, 92, 190), Color::FromBytes(70, 92, 190),
-                        Color::FromBytes(214, 64, 160), {{"Prev", Color::FromBytes(44, 52, 96)}}};
+const RowLook kCellLook{Color::FromBytes(70, 92, 190),
+                        Color::FromBytes(70, 92, 190),
+                        Color::FromBytes(70, 92, 190),
+                        Color::FromBytes(214, 64, 160),
+                        {{"Prev", Color::FromBytes(44, 52, 96)}}};
 
 void BuildCalendarItem(Engine::GameObject& root) {
-    auto* rt = root.AddComponent<RectTransform>();
-    rt->SetSizeDelta(kCell);
-    RectTransform* blink = Ui::CreateStretched("Blink", rt);
-    Ui::AddImage(*blink, Art::Get("UI", "White"), Color(1, 1, 1, 0.25f));
-    blink->gameObject().SetActive(false);
-    Ui::AddImage(*rt, Panel(static_cast<int>(kCell.x), static_cast<int>(kCell.y), 36, Color::White(),
-                            Color(0.75f, 0.75f, 0.8f, 1), Color(1, 1, 1, 0.6f)),
-                 kCellLook.normal);
-    StyleRow(*root.AddComponent<Framework::Button>(), kCellLook);
+    RectTransform* rt = BuildRow(root, kCell, kCellLook,
+                                 Panel(static_cast<int>(kCell.x), static_cast<int>(kCell.y), 36,
+                                       Color::White(), Color(0.75f, 0.75f, 0.8f, 1), Color(1, 1, 1, 0.6f)));
     auto* cell = root.AddComponent<Velorin::CalendarItem>();
     AddText(*rt, "Caption", {0, 84}, {kCell.x, 40}, Text(root.world(), "Calendar/Day"), 26, kText);
     cell->dayLabel = AddText(*rt, "Day", {0, 44}, {kCell.x, 56}, "1", 48, kText, true);
@@ -61,15 +58,18 @@ void BuildCalendarPopup(Engine::GameObject& root) {
     popup->items = grid.items;
     popup->scrollRect = grid.scroll;
     popup->scrollRoller = grid.roller;
-    popup->messageButton = AddPill(form, "Message", {0, -620}, {920, 96}, Text(world, "Calendar/Message"), kAccent);
+    popup->messageButton =
+        AddPill(form, "Message", {0, -620}, {920, 96}, Text(world, "Calendar/Message"), kAccent);
     popup->messageButton->gameObject().SetActive(false);
 }
 
 }  // namespace
 
 void RegisterCalendarTemplates(Engine::World& world) {
-    world.resources().Register("Prefabs/Rows/CalendarItem", Engine::Template{"CalendarItem", true, BuildCalendarItem});
-    world.resources().Register("Prefabs/Popups/Calendar", Engine::Template{"Calendar", true, BuildCalendarPopup});
+    world.resources().Register("Prefabs/Rows/CalendarItem",
+                               Engine::Template{"CalendarItem", true, BuildCalendarItem});
+    world.resources().Register("Prefabs/Popups/Calendar",
+                               Engine::Template{"Calendar", true, BuildCalendarPopup});
 }
 
 }  // namespace Content

@@ -21,17 +21,11 @@ namespace Ui = Engine::Ui;
 
 constexpr Vector2 kForm{1000, 1440};  // as the other small board popups: one panel serves them all
 constexpr Vector2 kRow{860, 100};
-const RowLook kRowLook{Color(1, 1, 1, 0.08f), Color(1, 1, 1, 0.08f), Color(1, 1, 1, 0.08f),
-                       Color(0.2f, 0.9f, 0.8f, 0.36f), {}};
+const RowLook kRowLook{
+    Color(1, 1, 1, 0.08f), Color(1, 1, 1, 0.08f), Color(1, 1, 1, 0.08f), Color(0.2f, 0.9f, 0.8f, 0.36f), {}};
 
 void BuildCountryItem(Engine::GameObject& root) {
-    auto* rt = root.AddComponent<RectTransform>();
-    rt->SetSizeDelta(kRow);
-    RectTransform* blink = Ui::CreateStretched("Blink", rt);
-    Ui::AddImage(*blink, Art::Get("UI", "White"), Color(1, 1, 1, 0.25f));
-    blink->gameObject().SetActive(false);
-    Ui::AddImage(*rt, Art::Get("UI", "White"), kRowLook.normal);
-    StyleRow(*root.AddComponent<Framework::Button>(), kRowLook);
+    RectTransform* rt = BuildRow(root, kRow, kRowLook);
     auto* row = root.AddComponent<Velorin::CountryItem>();
     row->flagImage = AddPicture(*rt, "Flag", {-350, 0}, {96, 64}, nullptr);
     row->nameLabel = AddText(*rt, "Code", {-160, 0}, {220, kRow.y}, "", 42, kText, true);
@@ -60,8 +54,10 @@ void BuildCountriesPopup(Engine::GameObject& root) {
 }  // namespace
 
 void RegisterCountriesTemplates(Engine::World& world) {
-    world.resources().Register("Prefabs/Rows/CountryItem", Engine::Template{"CountryItem", true, BuildCountryItem});
-    world.resources().Register("Prefabs/Popups/Countries", Engine::Template{"Countries", true, BuildCountriesPopup});
+    world.resources().Register("Prefabs/Rows/CountryItem",
+                               Engine::Template{"CountryItem", true, BuildCountryItem});
+    world.resources().Register("Prefabs/Popups/Countries",
+                               Engine::Template{"Countries", true, BuildCountriesPopup});
 }
 
 }  // namespace Content

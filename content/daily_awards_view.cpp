@@ -26,19 +26,16 @@ namespace Ui = Engine::Ui;
 
 constexpr Vector2 kForm{1000, 1440};
 constexpr Vector2 kCell{296, 860};
-const RowLook kCellLook{Color(1, 1, 1, 0.04f), Color(1, 1, 1, 0.04f), Color(0.18f, 0.85f, 0.75f, 0.2f),
-                        Color(0.2f, 0.9f, 0.8f, 0.26f), {}};
+const RowLook kCellLook{Color(1, 1, 1, 0.04f),
+                        Color(1, 1, 1, 0.04f),
+                        Color(0.18f, 0.85f, 0.75f, 0.2f),
+                        Color(0.2f, 0.9f, 0.8f, 0.26f),
+                        {}};
 
 void BuildPedestalItem(Engine::GameObject& root) {
-    auto* rt = root.AddComponent<RectTransform>();
-    rt->SetSizeDelta(kCell);
-    RectTransform* blink = Ui::CreateStretched("Blink", rt);
-    Ui::AddImage(*blink, Art::Get("UI", "White"), Color(1, 1, 1, 0.2f));
-    blink->gameObject().SetActive(false);
-    Ui::AddImage(*rt, Panel(static_cast<int>(kCell.x), static_cast<int>(kCell.y), 40, Color::White(), Color::White(),
-                            Color::White()),
-                 kCellLook.normal);
-    StyleRow(*root.AddComponent<Framework::Button>(), kCellLook);
+    RectTransform* rt = BuildRow(root, kCell, kCellLook,
+                                 Panel(static_cast<int>(kCell.x), static_cast<int>(kCell.y), 40,
+                                       Color::White(), Color::White(), Color::White()));
     auto* item = root.AddComponent<Velorin::PedestalItem>();
     auto* filler = root.AddComponent<Velorin::AsyncFiller>();
     item->filler = filler;
@@ -46,8 +43,8 @@ void BuildPedestalItem(Engine::GameObject& root) {
     item->standHeights = {380, 310, 260};
 
     item->stand = Ui::CreateRect("Stand", rt, {0.5f, 0}, {0, 0}, {kCell.x - 16, 360}, {0.5f, 0});
-    Ui::AddImage(*item->stand, Panel(280, 360, 28, Color::FromBytes(96, 120, 230), Color::FromBytes(40, 48, 120),
-                                     Color(1, 1, 1, 0.45f)));
+    Ui::AddImage(*item->stand, Panel(280, 360, 28, Color::FromBytes(96, 120, 230),
+                                     Color::FromBytes(40, 48, 120), Color(1, 1, 1, 0.45f)));
     RectTransform* standTop = Ui::CreateRect("Top", item->stand, {0.5f, 1}, {0, -70}, {kCell.x, 100});
     item->standPlaceLabel = Ui::AddLabel(*standTop, "1", 70, kGold);
     item->standPlaceLabel->bold = true;
@@ -67,7 +64,8 @@ void BuildPedestalItem(Engine::GameObject& root) {
     RectTransform* viewRt = Ui::CreateRect("Player", item->onStand, {0.5f, 0.5f}, {0, 80}, {kCell.x, 260});
     auto* view = viewRt->gameObject().AddComponent<Velorin::PlayerView>();
     view->avatarImage = AddPicture(*viewRt, "Avatar", {0, 50}, {128, 128}, nullptr);
-    AddPicture(*viewRt, "LevelBadge", {48, 4}, {50, 50}, Art::Get("UI", "Disc"), Color::FromBytes(30, 40, 90));
+    AddPicture(*viewRt, "LevelBadge", {48, 4}, {50, 50}, Art::Get("UI", "Disc"),
+               Color::FromBytes(30, 40, 90));
     view->levelLabel = AddText(*viewRt, "Level", {48, 4}, {50, 50}, "1", 28, kGold, true);
     view->flagImage = AddPicture(*viewRt, "Flag", {0, -46}, {66, 44}, nullptr);
     view->nicknameLabel = AddText(*viewRt, "Nickname", {0, -98}, {kCell.x - 16, 50}, "", 36, kText, true);
@@ -91,14 +89,17 @@ void BuildDailyAwardsPopup(Engine::GameObject& root) {
 
     popup->leftButton = AddRoundButton(form, "Older", {-340, 500}, 90, Art::Get("Board", "ArrowLeft"));
     popup->dateButton = AddPill(form, "Date", {0, 500}, {480, 100}, "", Color::FromBytes(120, 80, 200));
-    popup->dateLabel = popup->dateButton->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    popup->dateLabel =
+        popup->dateButton->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
     popup->rightButton = AddRoundButton(form, "Newer", {340, 500}, 90, Art::Get("Board", "ArrowRight"));
 
-    List podium = AddList(form, "Podium", {0, -50}, {940, kCell.y + 10}, "PedestalItem", ListKind::Horizontal);
+    List podium =
+        AddList(form, "Podium", {0, -50}, {940, kCell.y + 10}, "PedestalItem", ListKind::Horizontal);
     popup->items = podium.items;
     podium.scroll->horizontal = false;  // three places fit: nothing to scroll
-    popup->emptyGo = &AddText(form, "Empty", {0, -50}, {800, 120}, Text(world, "DailyAwards/Empty"), 40, kDimText)
-                          ->gameObject();
+    popup->emptyGo =
+        &AddText(form, "Empty", {0, -50}, {800, 120}, Text(world, "DailyAwards/Empty"), 40, kDimText)
+             ->gameObject();
     popup->emptyGo->SetActive(false);
     AddConnectionSigns(*filler, form, {0, -30}, 1, true);
 
@@ -109,8 +110,10 @@ void BuildDailyAwardsPopup(Engine::GameObject& root) {
 }  // namespace
 
 void RegisterDailyAwardsTemplates(Engine::World& world) {
-    world.resources().Register("Prefabs/Rows/PedestalItem", Engine::Template{"PedestalItem", true, BuildPedestalItem});
-    world.resources().Register("Prefabs/Popups/DailyAwards", Engine::Template{"DailyAwards", true, BuildDailyAwardsPopup});
+    world.resources().Register("Prefabs/Rows/PedestalItem",
+                               Engine::Template{"PedestalItem", true, BuildPedestalItem});
+    world.resources().Register("Prefabs/Popups/DailyAwards",
+                               Engine::Template{"DailyAwards", true, BuildDailyAwardsPopup});
 }
 
 }  // namespace Content

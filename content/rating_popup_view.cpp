@@ -29,23 +29,18 @@ namespace Ui = Engine::Ui;
 constexpr Vector2 kForm{1000, 1700};
 constexpr Vector2 kRow{920, 104};
 
-const RowLook kRowLook{Color(1, 1, 1, 0.09f), Color(1, 1, 1, 0.045f), Color(0.18f, 0.85f, 0.75f, 0.28f),
-                       Color(0.2f, 0.9f, 0.8f, 0.36f), {}};
+const RowLook kRowLook{Color(1, 1, 1, 0.09f),
+                       Color(1, 1, 1, 0.045f),
+                       Color(0.18f, 0.85f, 0.75f, 0.28f),
+                       Color(0.2f, 0.9f, 0.8f, 0.36f),
+                       {}};
 
 }  // namespace
-
 
 namespace {
 
 void BuildRatingItem(Engine::GameObject& root) {
-    auto* rt = root.AddComponent<RectTransform>();
-    rt->SetSizeDelta(kRow);
-    RectTransform* blink = Ui::CreateStretched("Blink", rt);
-    Ui::AddImage(*blink, Art::Get("UI", "White"), Color(1, 1, 1, 0.25f))->raycastTarget = false;
-    blink->gameObject().SetActive(false);
-    Ui::AddImage(*rt, Art::Get("UI", "White"), kRowLook.normal);
-    auto* button = root.AddComponent<Framework::Button>();
-    StyleRow(*button, kRowLook);
+    RectTransform* rt = BuildRow(root, kRow, kRowLook);
     auto* row = root.AddComponent<Velorin::RatingItem>();
     auto* filler = root.AddComponent<Velorin::AsyncFiller>();
     row->filler = filler;
@@ -63,7 +58,8 @@ void BuildRatingItem(Engine::GameObject& root) {
     row->placeLabel = Ui::AddLabel(*place, "1", 40, kGold);
     row->placeLabel->bold = true;
     row->placeGo = &place->gameObject();
-    row->ellipsisGo = &AddText(*rt, "Ellipsis", {0, 0}, {400, kRow.y}, "\xE2\x80\xA2  \xE2\x80\xA2  \xE2\x80\xA2", 44, kDimText)
+    row->ellipsisGo = &AddText(*rt, "Ellipsis", {0, 0}, {400, kRow.y},
+                               "\xE2\x80\xA2  \xE2\x80\xA2  \xE2\x80\xA2", 44, kDimText)
                            ->gameObject();
 
     RectTransform* viewRt = Ui::CreateRect("Player", rt, {0.5f, 0.5f}, {0, 0}, kRow);
@@ -85,7 +81,8 @@ void BuildRatingItem(Engine::GameObject& root) {
     Engine::Label** labels[] = {&row->goldLabel, &row->silverLabel, &row->bronzeLabel};
     Engine::GameObject** icons[] = {&row->goldIcon, &row->silverIcon, &row->bronzeIcon};
     for (int i = 0; i < 3; ++i) {
-        Engine::Image* icon = AddPicture(*cups, cupNames[i], {190.0f + i * 92, 0}, {50, 50}, Art::Get("Icons", cupNames[i]));
+        Engine::Image* icon =
+            AddPicture(*cups, cupNames[i], {190.0f + i * 92, 0}, {50, 50}, Art::Get("Icons", cupNames[i]));
         RectTransform* iconRt = icon->rectTransform();
         *labels[i] = AddText(*iconRt, "Count", {46, 0}, {52, 50}, "0", 32, kText, true);
         (*labels[i])->alignment = Engine::HorizontalAlignment::Left;
@@ -108,19 +105,26 @@ void BuildTab(Velorin::RatingPopup& popup, RectTransform& tabs, int index, float
         if (state.name == "Selected") state.scale = {Framework::Button::Scale::Type::Absolute, 1.06f, 0.08f};
     }
     Engine::World& world = tab->world();
-    Engine::Label* caption = AddText(*tab, "Caption", {0, -40}, {210, 44}, Text(world, captions[index]), 30, kText, true);
+    Engine::Label* caption =
+        AddText(*tab, "Caption", {0, -40}, {210, 44}, Text(world, captions[index]), 30, kText, true);
     switch (index) {
-        case Velorin::RatingPopup::GlobalTab: AddPicture(*tab, "Icon", {0, 18}, {72, 72}, Art::Get("Board", "Globe")); break;
+        case Velorin::RatingPopup::GlobalTab:
+            AddPicture(*tab, "Icon", {0, 18}, {72, 72}, Art::Get("Board", "Globe"));
+            break;
         case Velorin::RatingPopup::CountryTab: {
             popup.countryIcon = AddPicture(*tab, "Flag", {0, 20}, {84, 56}, nullptr);
-            Engine::Image* hint = AddPicture(*tab, "FlagArrows", {74, 20}, {34, 34}, Art::Get("Board", "ArrowDown"), kGold);
+            Engine::Image* hint =
+                AddPicture(*tab, "FlagArrows", {74, 20}, {34, 34}, Art::Get("Board", "ArrowDown"), kGold);
             popup.flagArrowsGo = &hint->gameObject();
             break;
         }
-        case Velorin::RatingPopup::CupsTab: AddPicture(*tab, "Icon", {0, 18}, {76, 76}, Art::Get("Icons", "Cup_Gold")); break;
+        case Velorin::RatingPopup::CupsTab:
+            AddPicture(*tab, "Icon", {0, 18}, {76, 76}, Art::Get("Icons", "Cup_Gold"));
+            break;
         default: {
             AddPicture(*tab, "Icon", {-16, 20}, {70, 70}, Art::Get("Icons", "Time"));
-            AddPicture(*tab, "DayBadge", {46, 34}, {52, 52}, Art::Get("UI", "Disc"), Color::FromBytes(232, 80, 110));
+            AddPicture(*tab, "DayBadge", {46, 34}, {52, 52}, Art::Get("UI", "Disc"),
+                       Color::FromBytes(232, 80, 110));
             popup.dayLabel = AddText(*tab, "Day", {46, 34}, {52, 52}, "1", 28, kText, true);
             caption->text = "";
             popup.countdownLabel = AddText(*tab, "Countdown", {0, -40}, {210, 44}, "", 28, kText, true);
@@ -143,7 +147,8 @@ void BuildRatingPopup(Engine::GameObject& root) {
 
     popup->leftButton = AddRoundButton(form, "SeasonLeft", {-250, 672}, 84, Art::Get("Board", "ArrowLeft"));
     popup->seasonButton = AddPill(form, "Season", {0, 672}, {360, 88}, "", Color::FromBytes(120, 80, 200));
-    popup->seasonLabel = popup->seasonButton->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    popup->seasonLabel =
+        popup->seasonButton->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
     popup->rightButton = AddRoundButton(form, "SeasonRight", {250, 672}, 84, Art::Get("Board", "ArrowRight"));
 
     RectTransform* tabs = Ui::CreateRect("Tabs", &form, {0.5f, 0.5f}, {0, 548}, {960, 150});
@@ -154,7 +159,8 @@ void BuildRatingPopup(Engine::GameObject& root) {
     popup->items = list.items;
     popup->scrollRect = list.scroll;
     popup->scrollRoller = list.roller;
-    popup->emptyGo = &AddText(form, "Empty", {0, -60}, {800, 120}, Text(world, "Rating/Empty"), 40, kDimText)->gameObject();
+    popup->emptyGo = &AddText(form, "Empty", {0, -60}, {800, 120}, Text(world, "Rating/Empty"), 40, kDimText)
+                          ->gameObject();
     popup->emptyGo->SetActive(false);
     AddConnectionSigns(*filler, form, {0, -40}, 1, true);
 
@@ -162,16 +168,19 @@ void BuildRatingPopup(Engine::GameObject& root) {
     popup->topButton = AddRoundButton(form, "Top", {-390, barY}, 104, Art::Get("Board", "Top"));
     popup->upButton = AddRoundButton(form, "Up", {-260, barY}, 104, Art::Get("Board", "ArrowUp"));
     popup->downButton = AddRoundButton(form, "Down", {-130, barY}, 104, Art::Get("Board", "ArrowDown"));
-    popup->meButton = AddRoundButton(form, "Me", {0, barY}, 104, Art::Get("Board", "Me"), Color::FromBytes(30, 150, 140));
-    popup->dailyAwardsButton = AddPill(form, "DailyAwards", {290, barY}, {300, 100}, Text(world, "Rating/Awards"),
-                                       Color::FromBytes(210, 140, 40), Art::Get("Icons", "Cup_Gold"));
+    popup->meButton =
+        AddRoundButton(form, "Me", {0, barY}, 104, Art::Get("Board", "Me"), Color::FromBytes(30, 150, 140));
+    popup->dailyAwardsButton =
+        AddPill(form, "DailyAwards", {290, barY}, {300, 100}, Text(world, "Rating/Awards"),
+                Color::FromBytes(210, 140, 40), Art::Get("Icons", "Cup_Gold"));
     popup->dailyAwardsButton->gameObject().SetActive(false);
 }
 
 }  // namespace
 
 void RegisterRatingTemplates(Engine::World& world) {
-    world.resources().Register("Prefabs/Rows/RatingItem", Engine::Template{"RatingItem", true, BuildRatingItem});
+    world.resources().Register("Prefabs/Rows/RatingItem",
+                               Engine::Template{"RatingItem", true, BuildRatingItem});
     world.resources().Register("Prefabs/Popups/Rating", Engine::Template{"Rating", true, BuildRatingPopup});
 }
 

@@ -19,8 +19,8 @@ std::shared_ptr<Engine::Sprite> Arrow(const char* name, float degrees) {
         float a = degrees * Engine::kDeg2Rad;
         return c + Vector2{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
     };
-    p.Fill(Polygon({turn({48, 78}), turn({78, 44}), turn({60, 44}), turn({60, 18}), turn({36, 18}), turn({36, 44}),
-                    turn({18, 44})}),
+    p.Fill(Polygon({turn({48, 78}), turn({78, 44}), turn({60, 44}), turn({60, 18}), turn({36, 18}),
+                    turn({36, 44}), turn({18, 44})}),
            kWhite);
     return ToSprite(name, p, 96);
 }

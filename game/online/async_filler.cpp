@@ -16,20 +16,27 @@ void AsyncFiller::Init(std::string p, std::function<bool()> ready, float delay) 
     minDelay = delay;
 }
 
-std::string AsyncFiller::Tag() const { return "[AsyncFiller " + Engine::Quoted(path) + "]"; }
+std::string AsyncFiller::Tag() const {
+    return "[AsyncFiller " + Engine::Quoted(path) + "]";
+}
 
 void AsyncFiller::Send(uint64_t id) {
     Platform::DatabaseReference root;
-    if (const Framework::Director* director = Framework::Director::Of(world())) root = director->GetDatabase();
+    if (const Framework::Director* director = Framework::Director::Of(world()))
+        root = director->GetDatabase();
     if (!root)
         if (const Platform::CloudApp* cloud = Platform::CloudApp::Of(world())) root = {cloud->database, ""};
-    auto done = [self = Engine::Handle<AsyncFiller>(this), id](const Platform::Answer<Platform::DataSnapshot>& answer) {
+    auto done = [self = Engine::Handle<AsyncFiller>(this),
+                 id](const Platform::Answer<Platform::DataSnapshot>& answer) {
         if (AsyncFiller* filler = self.Get()) filler->Answered(id, answer);
     };
     // Ids come from answers of the server: one that cannot name a record is not asked for.
-    std::string why = !root ? "there is no database" : !Platform::IsValidPath(path) || path.empty() ? "not a path" : "";
+    std::string why = !root                                          ? "there is no database"
+                      : !Platform::IsValidPath(path) || path.empty() ? "not a path"
+                                                                     : "";
     if (!why.empty()) {
-        world().mainThread().Post([done, why] { done(Platform::Answer<Platform::DataSnapshot>::Fault(why)); });
+        world().mainThread().Post(
+            [done, why] { done(Platform::Answer<Platform::DataSnapshot>::Fault(why)); });
         return;
     }
     root.Child(path).GetValue(done);

@@ -13,7 +13,8 @@ void InitBoardFiller(CloudFiller& filler, Popup& popup) {
     filler.Init(
         [showing = PopupShowing<Popup>(&popup)] {
             Popup* shown = showing.Get();
-            return shown && shown->Gear && shown->Gear->CurrentStage == Framework::PopupGear::Stage::Presented;
+            return shown && shown->Gear &&
+                   shown->Gear->CurrentStage == Framework::PopupGear::Stage::Presented;
         },
         delay);
 }

@@ -9,10 +9,13 @@
 
 namespace Velorin {
 
-std::string ScoreText(int64_t score) { return "<sprite=\"Plasma\" index=0>" + std::to_string(score); }
+std::string ScoreText(int64_t score) {
+    return "<sprite=\"Plasma\" index=0>" + std::to_string(score);
+}
 
 std::string RunTimeText(double seconds) {
-    int64_t centis = std::isfinite(seconds) && seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1000) / 10) : 0;
+    int64_t centis =
+        std::isfinite(seconds) && seconds > 0 ? static_cast<int64_t>(std::llround(seconds * 1000) / 10) : 0;
     char text[64];
     std::snprintf(text, sizeof text, "%lld:%02lld.%02lld", static_cast<long long>(centis / 6000),
                   static_cast<long long>(centis / 100 % 60), static_cast<long long>(centis % 100));
@@ -33,8 +36,8 @@ std::string Translate(const Engine::World& world, const std::string& term) {
 }
 
 std::string DateText(const Engine::World& world, const UtcDate& date) {
-    return Engine::Format("{0} {1} {2}", date.day, Translate(world, "Months/Month_" + std::to_string(date.month)),
-                          date.year);
+    return Engine::Format("{0} {1} {2}", date.day,
+                          Translate(world, "Months/Month_" + std::to_string(date.month)), date.year);
 }
 
 }  // namespace Velorin

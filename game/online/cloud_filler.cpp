@@ -32,7 +32,8 @@ std::string CloudFiller::ToJson(const CallData& arguments) {
     for (const auto& [name, value] : arguments) {
         nlohmann::json parsed = Engine::ParseJson(value);
         if (parsed.is_discarded()) {
-            VELORIN_MISUSE("[CloudFiller] The argument " + Engine::Quoted(name) + " is not a JSON value: " + value);
+            VELORIN_MISUSE("[CloudFiller] The argument " + Engine::Quoted(name) +
+                           " is not a JSON value: " + value);
             continue;
         }
         object[name] = std::move(parsed);
@@ -40,7 +41,9 @@ std::string CloudFiller::ToJson(const CallData& arguments) {
     return object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string CloudFiller::Tag() const { return "[CloudFiller " + Engine::Quoted(functionName) + "]"; }
+std::string CloudFiller::Tag() const {
+    return "[CloudFiller " + Engine::Quoted(functionName) + "]";
+}
 
 void CloudFiller::Send(uint64_t id) {
     const Platform::CloudApp* cloud = Platform::CloudApp::Of(world());

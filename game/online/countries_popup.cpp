@@ -37,11 +37,14 @@ void CountriesPopup::Init(const std::string& current, int32_t season) {
 void CountriesPopup::Fill(const std::string& data) {
     Data::ReadReport report;
     auto read = Data::ReadCountries(data, report);
-    for (const std::string& skipped : report.skipped) Engine::Log::Error("[CountriesPopup] Left out: " + skipped);
+    for (const std::string& skipped : report.skipped)
+        Engine::Log::Error("[CountriesPopup] Left out: " + skipped);
     if (!read) Engine::Log::Error("[CountriesPopup] The countries answer is unusable: " + report.error);
-    auto countries = std::make_shared<std::vector<Data::CountryInfo>>(read ? std::move(*read) : std::vector<Data::CountryInfo>{});
+    auto countries = std::make_shared<std::vector<Data::CountryInfo>>(
+        read ? std::move(*read) : std::vector<Data::CountryInfo>{});
     if (Data::IsCountryBoard(country) &&
-        std::none_of(countries->begin(), countries->end(), [&](const Data::CountryInfo& c) { return c.name == country; }))
+        std::none_of(countries->begin(), countries->end(),
+                     [&](const Data::CountryInfo& c) { return c.name == country; }))
         countries->push_back({country, 0});
     std::stable_sort(countries->begin(), countries->end(),
                      [](const Data::CountryInfo& a, const Data::CountryInfo& b) { return a.size > b.size; });

@@ -27,7 +27,7 @@ public:
     Framework::Items* items = nullptr;  // of CountryItem rows
     Framework::ScrollRoller* scrollRoller = nullptr;
 
-    std::string country;      // the board shown by the ratings
+    std::string country;  // the board shown by the ratings
     int32_t cloudFairIndex = 0;
     std::string SelectedCountry;
 

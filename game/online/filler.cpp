@@ -15,7 +15,9 @@ void Filler::Awake() {
         if (button) button->Clicked.Subscribe([this](Framework::Button*) { Repeat(); }, this);
 }
 
-void Filler::OnDisable() { Abort(); }
+void Filler::OnDisable() {
+    Abort();
+}
 
 void Filler::OnDestroy() {
     for (Framework::Button* button : {noServerConnectionButton.Get(), refreshButton.Get()})

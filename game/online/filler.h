@@ -45,8 +45,8 @@ public:
     float minDelay = 0;               // real seconds between the starts of two requests
     // Real time since start-up of the last start: the first request is never delayed.
     double lastRequestTimeStamp = std::numeric_limits<float>::lowest();
-    uint64_t task = 0;                // the request in flight (0: none)
-    bool noConnection = false;        // the time-out fired for the current request
+    uint64_t task = 0;          // the request in flight (0: none)
+    bool noConnection = false;  // the time-out fired for the current request
 
     // Stops every routine, forgets the request in flight and clears noConnection.
     void Abort();

@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "framework/button.h"
+#include "framework/director.h"
 #include "framework/sprites.h"
 #include "game/data/player_data.h"
 #include "game/online/async_filler.h"
@@ -17,14 +18,19 @@ namespace Velorin {
 
 void LeaderItem::Awake() {
     Item::Awake();
-    if (Framework::Button* b = button.Get()) b->Clicked.Subscribe([this](Framework::Button*) { Clicked(); }, this);
+    if (Framework::Button* b = button.Get())
+        b->Clicked.Subscribe([this](Framework::Button*) { Clicked(); }, this);
 }
 
-void LeaderItem::ShowLeader(Framework::Sprites* avatarSet, Framework::Sprites* flagSet, Framework::Sprites* offerSet,
-                            int32_t place, const Data::RatingLeaderData& shown) {
-    avatars = avatarSet;
-    flags = flagSet;
-    offers = offerSet;
+LeaderSets LeaderSets::Of(const Framework::Director* director) {
+    if (!director) return {};
+    return {director->Get<Framework::Sprites>("Avatars"), director->Get<Framework::Sprites>("Flags"),
+            director->Get<Framework::Sprites>("Offers")};
+}
+
+void LeaderItem::ShowLeader(const LeaderSets& leaderSets, int32_t place,
+                            const Data::RatingLeaderData& shown) {
+    sets = leaderSets;
     index = place;
     leader = shown;
     Player* own = player.Get();
@@ -33,7 +39,7 @@ void LeaderItem::ShowLeader(Framework::Sprites* avatarSet, Framework::Sprites* f
     if (scoreLabel) scoreLabel->text = ScoreText(leader.score);
     if (timeLabel) timeLabel->text = RunTimeText(leader.time);
     if (skinImage) {
-        Framework::Sprites* set = offers.Get();
+        Framework::Sprites* set = sets.offers.Get();
         skinImage->sprite = set ? set->Get(std::to_string(leader.skinId)) : nullptr;
         skinImage->gameObject().SetActive(skinImage->sprite != nullptr);
     }
@@ -61,13 +67,15 @@ void LeaderItem::Fill(const Platform::DataSnapshot& dataSnapshot) {
     auto data = std::make_shared<Data::PlayerData>();
     std::string error;
     if (!Data::FromJson(dataSnapshot.GetRawJsonValue(), *data, error)) {
-        Engine::Log::Error(std::string("[") + Tag() + "] The record of " + leader.playerId + " is not a record: " + error);
+        Engine::Log::Error(std::string("[") + Tag() + "] The record of " + leader.playerId +
+                           " is not a record: " + error);
         return;
     }
     const Balance* tuning = balance.Get();
     int32_t level = tuning ? tuning->GetLevel(data->totalScore) : 1;
     int32_t rank = tuning ? tuning->GetRank(level) : 1;
-    if (playerView) playerView->Init(avatars.Get(), flags.Get(), offers.Get(), data, level, rank, false);
+    if (playerView)
+        playerView->Init(sets.avatars.Get(), sets.flags.Get(), sets.offers.Get(), data, level, rank, false);
     if (playerViewGo) playerViewGo->SetActive(true);
 }
 
@@ -76,6 +84,8 @@ void LeaderItem::SetEven(bool value) {
     if (Framework::Button* b = button.Get()) b->SetAlt(AltLook(you, even), true);
 }
 
-const char* LeaderItem::AltLook(bool you, bool even) { return you ? (even ? "You_Even" : "You") : (even ? "Even" : ""); }
+const char* LeaderItem::AltLook(bool you, bool even) {
+    return you ? (even ? "You_Even" : "You") : (even ? "Even" : "");
+}
 
 }  // namespace Velorin

@@ -20,13 +20,20 @@ class Image;
 class Label;
 }  // namespace Engine
 namespace Framework {
+class Director;
 class Sprites;
-}
+}  // namespace Framework
 
 namespace Velorin {
 
 class AsyncFiller;
 class PlayerView;
+
+// The sprite sets a leader's row draws with ("Avatars", "Flags", "Offers"), found through the director.
+struct LeaderSets {
+    Engine::Handle<Framework::Sprites> avatars, flags, offers;
+    static LeaderSets Of(const Framework::Director* director);
+};
 
 class LeaderItem : public Item, public IAsyncFillable {
 public:
@@ -36,7 +43,7 @@ public:
     Engine::Image* awardHazeOuter = nullptr;  // tinted hazeColors[2 index + 1]
     Engine::GameObject* plainHazeGo = nullptr;
     Engine::Image* cupImage = nullptr;
-    std::vector<Engine::Color> hazeColors;  // two per awarded place
+    std::vector<Engine::Color> hazeColors;                    // two per awarded place
     std::vector<std::shared_ptr<Engine::Sprite>> cupSprites;  // one per awarded place
     Engine::Label* scoreLabel = nullptr;
     Engine::Label* timeLabel = nullptr;
@@ -49,7 +56,7 @@ public:
     int32_t index = 0;  // the 0-based place
     Data::RatingLeaderData leader;
     bool you = false;
-    Engine::Handle<Framework::Sprites> avatars, flags, offers;
+    LeaderSets sets;
 
     // The leader's record: shows the player view when there is one.
     void Fill(const Platform::DataSnapshot& dataSnapshot) override;
@@ -60,8 +67,7 @@ public:
 protected:
     void Awake() override;
     // Takes the sets, shows the place's award and the result, and starts reading the leader's record.
-    void ShowLeader(Framework::Sprites* avatarSet, Framework::Sprites* flagSet, Framework::Sprites* offerSet,
-                    int32_t place, const Data::RatingLeaderData& shown);
+    void ShowLeader(const LeaderSets& leaderSets, int32_t place, const Data::RatingLeaderData& shown);
     // The award haze and cup of the first places, the plain haze of the others.
     void ShowAward(int32_t place);
     virtual void Clicked() = 0;

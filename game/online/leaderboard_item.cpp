@@ -18,7 +18,9 @@ void LeaderboardItem::Awake() {
     Item::Awake();
     if (Framework::Button* b = button.Get())
         b->Clicked.Subscribe(
-            [this](Framework::Button*) { OpenPlayerProfile(world(), ProfileFrom::Leaderboard, leaderData.playerId); },
+            [this](Framework::Button*) {
+                OpenPlayerProfile(world(), ProfileFrom::Leaderboard, leaderData.playerId);
+            },
             this);
 }
 

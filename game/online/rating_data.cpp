@@ -29,7 +29,8 @@ public:
         double number = m->is_number() ? m->get<double>() : NAN;
         bool whole = m->is_number_integer() || (m->is_number_float() && std::floor(number) == number);
         if (!whole || number < static_cast<double>(low) || number > static_cast<double>(high))
-            return Fail(key, "is not a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+            return Fail(key,
+                        "is not a whole number from " + std::to_string(low) + " to " + std::to_string(high));
         value = static_cast<I>(m->is_number_integer() ? m->get<int64_t>() : static_cast<int64_t>(number));
     }
     void Number(const char* key, double& value, bool required, double low = 0) {
@@ -73,7 +74,8 @@ Json Parse(std::string_view json, ReadReport& report) {
     return value;
 }
 
-std::optional<RatingLeaderData> ReadLeader(const Json& value, const std::string& where, std::string& problem) {
+std::optional<RatingLeaderData> ReadLeader(const Json& value, const std::string& where,
+                                           std::string& problem) {
     Members m(value, where);
     RatingLeaderData leader;
     m.Text("pid", leader.playerId, true);
@@ -136,7 +138,8 @@ std::optional<LeaderboardPortion> ReadLeaderboardPortion(std::string_view json, 
         p.Int("portion", own.portion, true, 0);
         std::string problem;
         const Json* leader = p.Find("leader", true);
-        std::optional<RatingLeaderData> read = leader ? ReadLeader(*leader, "the player's leader", problem) : std::nullopt;
+        std::optional<RatingLeaderData> read =
+            leader ? ReadLeader(*leader, "the player's leader", problem) : std::nullopt;
         if (p.ok() && read) {
             own.leader = std::move(*read);
             portion.player = std::move(own);
@@ -158,7 +161,8 @@ std::optional<std::vector<CountryInfo>> ReadCountries(std::string_view json, Rea
         m.Text("name", info.name, true);
         m.Int("size", info.size, true, 0);
         if (m.ok() && !IsCountryBoard(info.name))
-            report.skipped.push_back("country " + std::to_string(i) + " \"" + info.name + "\" names no country board");
+            report.skipped.push_back("country " + std::to_string(i) + " \"" + info.name +
+                                     "\" names no country board");
         else if (!m.ok())
             report.skipped.push_back(m.problem());
         else
@@ -177,7 +181,8 @@ std::optional<DailyAwards> ReadDailyAwards(std::string_view json, ReadReport& re
     m.Int("maxOffset", awards.maxOffset, true, 0);
     const Json* pedestal = m.Find("pedestal", false);
     if (!m.ok()) return report.error = m.problem(), std::nullopt;
-    if (pedestal && !pedestal->is_array()) return report.error = "the awards \"pedestal\" is not a list", std::nullopt;
+    if (pedestal && !pedestal->is_array())
+        return report.error = "the awards \"pedestal\" is not a list", std::nullopt;
     if (!pedestal) return awards;
     // Places are positions: without one of them the others would take the wrong cups.
     std::vector<RatingLeaderData> winners;

@@ -52,9 +52,9 @@ struct CountryInfo {
 
 // The pedestal of one past day.
 struct DailyAwards {
-    std::string date;      // "YYYY-MM-DD"
-    int32_t offset = 0;    // days back from yesterday
-    int32_t maxOffset = 0; // the oldest day that has awards
+    std::string date;                                       // "YYYY-MM-DD"
+    int32_t offset = 0;                                     // days back from yesterday
+    int32_t maxOffset = 0;                                  // the oldest day that has awards
     std::optional<std::vector<RatingLeaderData>> pedestal;  // in place order; absent when nobody won
 };
 

@@ -7,8 +7,8 @@
 
 namespace Velorin {
 
-void RatingItem::Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet, Framework::Sprites* offerSet,
-                      int32_t place, int32_t linkIndex, const Data::RatingLeaderData* shown, LeaderClicked onClicked,
+void RatingItem::Init(const LeaderSets& leaderSets, int32_t place, int32_t linkIndex,
+                      const Data::RatingLeaderData* shown, LeaderClicked onClicked,
                       NullClicked onNullClicked) {
     clicked_ = std::move(onClicked);
     nullClicked_ = std::move(onNullClicked);
@@ -30,7 +30,7 @@ void RatingItem::Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet
         return;
     }
     if (placeGo) placeGo->SetActive(true);
-    ShowLeader(avatarSet, flagSet, offerSet, place, *shown);
+    ShowLeader(leaderSets, place, *shown);
     bool hasResult = shown->time > kMinResultTime;
     if (resultGo) resultGo->SetActive(hasResult);
     if (cupsGo) cupsGo->SetActive(!hasResult);

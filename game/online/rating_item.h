@@ -36,8 +36,8 @@ public:
     int32_t nullIndex = -1;  // the entry's place in the list, for a null entry
 
     // A leader (place index) or, with leader null, a link at nullIndex of the list.
-    void Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet, Framework::Sprites* offerSet, int32_t place,
-              int32_t linkIndex, const Data::RatingLeaderData* shown, LeaderClicked onClicked, NullClicked onNullClicked);
+    void Init(const LeaderSets& leaderSets, int32_t place, int32_t linkIndex,
+              const Data::RatingLeaderData* shown, LeaderClicked onClicked, NullClicked onNullClicked);
 
 protected:
     void Clicked() override;

@@ -50,10 +50,14 @@ void SetActive(Framework::Button* button, bool active) {
 
 std::string RatingPopup::BoardOf(int32_t tab, const std::string& country) {
     switch (tab) {
-        case CountryTab: return country;
-        case CupsTab: return "cups";
-        case DailyTab: return "daily";
-        default: return "global";
+        case CountryTab:
+            return country;
+        case CupsTab:
+            return "cups";
+        case DailyTab:
+            return "daily";
+        default:
+            return "global";
     }
 }
 
@@ -65,13 +69,17 @@ void RatingPopup::Awake() {
         tabs->SelectionRepeated.Subscribe([this](int32_t index) { Tabs_SelectionRepeated(index); }, this);
     }
     const std::pair<Framework::Button*, void (RatingPopup::*)()> clicks[] = {
-        {upButton, &RatingPopup::OnUpButtonClick},       {downButton, &RatingPopup::OnDownButtonClick},
-        {topButton, &RatingPopup::OnTopButtonClick},     {meButton, &RatingPopup::OnMeButtonClick},
-        {leftButton, &RatingPopup::OnLeftButtonClick},   {rightButton, &RatingPopup::OnRightButtonClick},
+        {upButton, &RatingPopup::OnUpButtonClick},
+        {downButton, &RatingPopup::OnDownButtonClick},
+        {topButton, &RatingPopup::OnTopButtonClick},
+        {meButton, &RatingPopup::OnMeButtonClick},
+        {leftButton, &RatingPopup::OnLeftButtonClick},
+        {rightButton, &RatingPopup::OnRightButtonClick},
         {dailyAwardsButton, &RatingPopup::ShowDailyAwardsPopup},
     };
     for (auto [button, click] : clicks)
-        if (button) button->Clicked.Subscribe([this, click = click](Framework::Button*) { (this->*click)(); }, this);
+        if (button)
+            button->Clicked.Subscribe([this, click = click](Framework::Button*) { (this->*click)(); }, this);
 }
 
 void RatingPopup::StartDay(int64_t nowMillis) {
@@ -82,12 +90,9 @@ void RatingPopup::StartDay(int64_t nowMillis) {
 
 void RatingPopup::InjectDependencies() {
     Popup::InjectDependencies();
-    if (const Framework::Director* d = director.Get()) {
-        popups_ = d->Get<Framework::Pool>("Popups");
-        avatars_ = d->Get<Framework::Sprites>("Avatars");
-        flags_ = d->Get<Framework::Sprites>("Flags");
-        offers_ = d->Get<Framework::Sprites>("Offers");
-    }
+    const Framework::Director* d = director.Get();
+    popups_ = d ? d->Get<Framework::Pool>("Popups") : nullptr;
+    sets_ = LeaderSets::Of(d);
 }
 
 void RatingPopup::OnGet() {
@@ -125,14 +130,16 @@ std::string RatingPopup::OwnCountry() const {
 
 void RatingPopup::SetCountry(const std::string& code) {
     country = code;
-    if (countryIcon) countryIcon->sprite = PlayerView::FlagOf(flags_.Get(), code);
+    if (countryIcon) countryIcon->sprite = PlayerView::FlagOf(sets_.flags.Get(), code);
 }
 
 void RatingPopup::ShowPagingButtons(bool show) {
     for (Framework::Button* button : {upButton, downButton, topButton, meButton}) SetActive(button, show);
 }
 
-void RatingPopup::ShowEmpty(bool empty) { SetActive(emptyGo, empty); }
+void RatingPopup::ShowEmpty(bool empty) {
+    SetActive(emptyGo, empty);
+}
 
 // --- tabs ---
 
@@ -147,8 +154,10 @@ void RatingPopup::SetPage(int32_t index, bool roll) {
     SetCountry(OwnCountry());
     portions.fill(0);
     countryPortions = {{country, 0}};
-    if (tabs && tabs->SelectedIndex() != index) tabs->Select(index);
-    else Tabs_SelectionChanged(index);
+    if (tabs && tabs->SelectedIndex() != index)
+        tabs->Select(index);
+    else
+        Tabs_SelectionChanged(index);
 }
 
 void RatingPopup::Tabs_SelectionChanged(int32_t index) {
@@ -194,7 +203,8 @@ void RatingPopup::CountryChosen(const std::string& name) {
 void RatingPopup::UpdateSeason() {
     auto tree = CurrentBalance();
     int32_t current = tree ? tree->cloudFairIndex : startFairIndex;
-    if (seasonLabel) seasonLabel->text = Engine::Format("{0} {1}", Translate(world(), "Season"), cloudFairIndex);
+    if (seasonLabel)
+        seasonLabel->text = Engine::Format("{0} {1}", Translate(world(), "Season"), cloudFairIndex);
     SetActive(leftButton, cloudFairIndex > startFairIndex);
     SetActive(rightButton, cloudFairIndex < current);
     if (seasonButton) seasonButton->Jellify(1);
@@ -236,7 +246,8 @@ void RatingPopup::GetRatingAsync(int32_t index) {
 void RatingPopup::Fill(const std::string& data) {
     Data::ReadReport report;
     std::optional<Data::LeaderboardPortion> answer = Data::ReadLeaderboardPortion(data, report);
-    for (const std::string& skipped : report.skipped) Engine::Log::Error("[RatingPopup] Left out: " + skipped);
+    for (const std::string& skipped : report.skipped)
+        Engine::Log::Error("[RatingPopup] Left out: " + skipped);
     if (!answer) {
         Engine::Log::Error("[RatingPopup] The rating answer is unusable: " + report.error);
         ShowEmpty(true);
@@ -270,9 +281,12 @@ void RatingPopup::Fill(const std::string& data) {
     int32_t place = shown->beginIndex;
     for (size_t i = 0; i < shown->list.size(); ++i) {
         const Entry& entry = shown->list[i];
-        if (entry.kind == Entry::Kind::Link) rows->push_back({&entry, place, static_cast<int32_t>(i)});
-        else if (entry.kind == Entry::Kind::Leader) rows->push_back({&entry, place++, static_cast<int32_t>(i)});
-        else ++place;
+        if (entry.kind == Entry::Kind::Link)
+            rows->push_back({&entry, place, static_cast<int32_t>(i)});
+        else if (entry.kind == Entry::Kind::Leader)
+            rows->push_back({&entry, place++, static_cast<int32_t>(i)});
+        else
+            ++place;
     }
     ShowEmpty(rows->empty());
     if (!items) return;
@@ -283,9 +297,10 @@ void RatingPopup::Fill(const std::string& data) {
         auto* row = dynamic_cast<RatingItem*>(poolable);
         if (!self || !row) return;
         const Row& r = (*rows)[index];
-        const Data::RatingLeaderData* leader = r.entry->kind == Entry::Kind::Leader ? &r.entry->leader : nullptr;
+        const Data::RatingLeaderData* leader =
+            r.entry->kind == Entry::Kind::Leader ? &r.entry->leader : nullptr;
         row->Init(
-            self->avatars_.Get(), self->flags_.Get(), self->offers_.Get(), r.place, r.listIndex, leader,
+            self->sets_, r.place, r.listIndex, leader,
             [showing](const Data::RatingLeaderData& clicked) {
                 if (RatingPopup* p = showing.Get()) p->OnRatingItemClick(clicked);
             },
@@ -306,7 +321,9 @@ void RatingPopup::Fill(const std::string& data) {
     items->Wave(static_cast<int>(rows->size()), onEach, onCompleted);
 }
 
-void RatingPopup::RememberPortion() { countryPortions[country] = portions[CountryTab]; }
+void RatingPopup::RememberPortion() {
+    countryPortions[country] = portions[CountryTab];
+}
 
 void RatingPopup::Page(int32_t delta) {
     int32_t next = portions[tab_] + delta;
@@ -316,12 +333,18 @@ void RatingPopup::Page(int32_t delta) {
     Reload();
 }
 
-void RatingPopup::OnUpButtonClick() { Page(-1); }
-void RatingPopup::OnDownButtonClick() { Page(1); }
+void RatingPopup::OnUpButtonClick() {
+    Page(-1);
+}
+void RatingPopup::OnDownButtonClick() {
+    Page(1);
+}
 
 void RatingPopup::OnNullItemClick(int32_t index) {
-    if (index == 0) OnUpButtonClick();
-    else OnDownButtonClick();
+    if (index == 0)
+        OnUpButtonClick();
+    else
+        OnDownButtonClick();
 }
 
 void RatingPopup::OnTopButtonClick() {
@@ -332,8 +355,10 @@ void RatingPopup::OnTopButtonClick() {
         return;
     }
     Engine::RectTransform* content = scrollRect ? scrollRect->content.Get() : nullptr;
-    if (content && content->anchoredPosition().y < kRestOffset) scrollRect->SetVelocity({0, -kTopVelocity});
-    else if (scrollRoller) scrollRoller->RollFor(0, Framework::ScrollRoller::RollType::Center, false);
+    if (content && content->anchoredPosition().y < kRestOffset)
+        scrollRect->SetVelocity({0, -kTopVelocity});
+    else if (scrollRoller)
+        scrollRoller->RollFor(0, Framework::ScrollRoller::RollType::Center, false);
 }
 
 void RatingPopup::OnMeButtonClick() {

@@ -19,6 +19,7 @@
 
 #include "engine/handle.h"
 #include "game/online/fillable.h"
+#include "game/online/leader_item.h"
 #include "game/online/rating_data.h"
 #include "game/popup.h"
 
@@ -76,8 +77,8 @@ public:
     std::string country;         // the country board's code
     std::array<int32_t, kTabs> portions{};
     std::map<std::string, int32_t> countryPortions;  // the last portion of each country board
-    bool rollMe = false;         // scroll to the player once the list is filled
-    int64_t utcFutureMidnight = 0;  // ms since 1970 UTC: 23:59:59 of today
+    bool rollMe = false;                             // scroll to the player once the list is filled
+    int64_t utcFutureMidnight = 0;                   // ms since 1970 UTC: 23:59:59 of today
 
     // Opens a tab (the portion holding the player with rollMe); the tab already selected loads again.
     void SetPage(int32_t index, bool rollMe);
@@ -129,7 +130,7 @@ private:
     int32_t requestedTab_ = GlobalTab;  // the tab the answer in flight is for
     int32_t ownRow_ = -1;
     Engine::Handle<Framework::Pool> popups_;
-    Engine::Handle<Framework::Sprites> avatars_, flags_, offers_;
+    LeaderSets sets_;
 };
 
 }  // namespace Velorin

@@ -26,9 +26,9 @@ UtcDate DateOfDay(int64_t day) {
 }
 
 int64_t DayOfDate(const UtcDate& date) {
-    std::chrono::sys_days days{std::chrono::year_month_day{std::chrono::year{date.year},
-                                                           std::chrono::month{static_cast<unsigned>(date.month)},
-                                                           std::chrono::day{static_cast<unsigned>(date.day)}}};
+    std::chrono::sys_days days{std::chrono::year_month_day{
+        std::chrono::year{date.year}, std::chrono::month{static_cast<unsigned>(date.month)},
+        std::chrono::day{static_cast<unsigned>(date.day)}}};
     return days.time_since_epoch().count();
 }
 
@@ -44,7 +44,8 @@ std::optional<UtcDate> ParseIsoDate(std::string_view text) {
     };
     UtcDate date;
     if (!number(0, 4, date.year) || !number(5, 2, date.month) || !number(8, 2, date.day)) return std::nullopt;
-    std::chrono::year_month_day ymd{std::chrono::year{date.year}, std::chrono::month{static_cast<unsigned>(date.month)},
+    std::chrono::year_month_day ymd{std::chrono::year{date.year},
+                                    std::chrono::month{static_cast<unsigned>(date.month)},
                                     std::chrono::day{static_cast<unsigned>(date.day)}};
     if (!ymd.ok()) return std::nullopt;
     return date;

@@ -70,7 +70,9 @@ int32_t CalendarPopup::CountToGive(int32_t index) const {
     return static_cast<int32_t>(std::clamp<int64_t>(award, 0, INT32_MAX));
 }
 
-int32_t CalendarPopup::RowsFor(int32_t paidDay) { return paidDay < 6 ? 7 : paidDay + 4; }
+int32_t CalendarPopup::RowsFor(int32_t paidDay) {
+    return paidDay < 6 ? 7 : paidDay + 4;
+}
 
 void CalendarPopup::Fill() {
     if (scrollRect) scrollRect->SetEnabled(false);
@@ -83,7 +85,8 @@ void CalendarPopup::Fill() {
             auto* cell = dynamic_cast<CalendarItem*>(poolable);
             if (!self || !cell) return;
             cell->Init(index, self->CountToGive(index));
-            if (Framework::Button* b = cell->button.Get()) b->SetAlt(index < self->day - 1 ? "Prev" : "", true);
+            if (Framework::Button* b = cell->button.Get())
+                b->SetAlt(index < self->day - 1 ? "Prev" : "", true);
             cell->Select(index == self->day - 1);
         },
         [showing] {
@@ -102,10 +105,14 @@ void CalendarPopup::Rows_Filled() {
         StartRoutine(DelayedPay_Routine());
         return;
     }
-    Engine::RectTransform* from = cell->awardLabel ? cell->awardLabel->GetComponent<Engine::RectTransform>() : nullptr;
-    counter->Give(CountToGive(paidRow), kFlightDelay, [showing = PopupShowing<CalendarPopup>(this)] {
-        if (CalendarPopup* self = showing.Get()) self->PaidByFlight();
-    }, from);
+    Engine::RectTransform* from =
+        cell->awardLabel ? cell->awardLabel->GetComponent<Engine::RectTransform>() : nullptr;
+    counter->Give(
+        CountToGive(paidRow), kFlightDelay,
+        [showing = PopupShowing<CalendarPopup>(this)] {
+            if (CalendarPopup* self = showing.Get()) self->PaidByFlight();
+        },
+        from);
 }
 
 Engine::Routine CalendarPopup::DelayedPay_Routine() {
@@ -123,7 +130,8 @@ void CalendarPopup::Pay() {
     paid_ = true;
     Player* own = player.Get();
     if (!own) {
-        Engine::Log::Error("[CalendarPopup] No \"Player\": the award of day " + std::to_string(day) + " is not paid");
+        Engine::Log::Error("[CalendarPopup] No \"Player\": the award of day " + std::to_string(day) +
+                           " is not paid");
         return;
     }
     own->AddGems(CountToGive(day - 1));

@@ -29,16 +29,13 @@ using Result = Framework::PopupGear::Result;
 void DailyAwardsPopup::Awake() {
     Popup::Awake();
     if (leftButton) leftButton->Clicked.Subscribe([this](Framework::Button*) { OnLeftButtonClick(); }, this);
-    if (rightButton) rightButton->Clicked.Subscribe([this](Framework::Button*) { OnRightButtonClick(); }, this);
+    if (rightButton)
+        rightButton->Clicked.Subscribe([this](Framework::Button*) { OnRightButtonClick(); }, this);
 }
 
 void DailyAwardsPopup::InjectDependencies() {
     Popup::InjectDependencies();
-    if (const Framework::Director* d = director.Get()) {
-        avatars_ = d->Get<Framework::Sprites>("Avatars");
-        flags_ = d->Get<Framework::Sprites>("Flags");
-        offers_ = d->Get<Framework::Sprites>("Offers");
-    }
+    sets_ = LeaderSets::Of(director.Get());
 }
 
 void DailyAwardsPopup::OnGet() {
@@ -88,7 +85,8 @@ void DailyAwardsPopup::ShowDate(const std::string& text) {
 void DailyAwardsPopup::Fill(const std::string& data) {
     Data::ReadReport report;
     std::optional<Data::DailyAwards> awards = Data::ReadDailyAwards(data, report);
-    for (const std::string& skipped : report.skipped) Engine::Log::Error("[DailyAwardsPopup] Left out: " + skipped);
+    for (const std::string& skipped : report.skipped)
+        Engine::Log::Error("[DailyAwardsPopup] Left out: " + skipped);
     if (!awards) {
         Engine::Log::Error("[DailyAwardsPopup] The awards answer is unusable: " + report.error);
         if (emptyGo) emptyGo->SetActive(true);
@@ -97,8 +95,11 @@ void DailyAwardsPopup::Fill(const std::string& data) {
     maxOffset = awards->maxOffset;
     if (awards->offset != 0) {
         std::optional<UtcDate> date = ParseIsoDate(awards->date);
-        if (date) ShowDate(DateText(world(), *date));
-        else Engine::Log::Error("[DailyAwardsPopup] The awards' date " + Engine::Quoted(awards->date) + " is no date");
+        if (date)
+            ShowDate(DateText(world(), *date));
+        else
+            Engine::Log::Error("[DailyAwardsPopup] The awards' date " + Engine::Quoted(awards->date) +
+                               " is no date");
     } else {
         ShowDate(ExpectedDate());
     }
@@ -119,10 +120,9 @@ void DailyAwardsPopup::Fill(const std::string& data) {
             auto* row = dynamic_cast<PedestalItem*>(poolable);
             if (!self || !row) return;
             const Data::RatingLeaderData& winner = (*pedestal)[index];
-            row->Init(self->avatars_.Get(), self->flags_.Get(), self->offers_.Get(), index, winner,
-                      [showing](const Data::RatingLeaderData& clicked) {
-                          if (DailyAwardsPopup* p = showing.Get()) p->OnPedestalItemClick(clicked);
-                      });
+            row->Init(self->sets_, index, winner, [showing](const Data::RatingLeaderData& clicked) {
+                if (DailyAwardsPopup* p = showing.Get()) p->OnPedestalItemClick(clicked);
+            });
             row->Select(!ownId.empty() && winner.playerId == ownId);
         },
         [showing] {

@@ -9,6 +9,7 @@
 
 #include "engine/handle.h"
 #include "game/online/fillable.h"
+#include "game/online/leader_item.h"
 #include "game/online/rating_data.h"
 #include "game/popup.h"
 
@@ -30,7 +31,7 @@ class DailyAwardsPopup : public Popup, public ICloudFillable {
 public:
     // Template data, in the popup's own tree.
     CloudFiller* filler = nullptr;
-    Framework::Items* items = nullptr;  // of PedestalItem rows
+    Framework::Items* items = nullptr;         // of PedestalItem rows
     Framework::Button* leftButton = nullptr;   // an older day
     Framework::Button* rightButton = nullptr;  // a newer day
     Engine::Label* dateLabel = nullptr;
@@ -63,7 +64,7 @@ private:
     void UpdateArrows();
     void ShowDate(const std::string& text);
 
-    Engine::Handle<Framework::Sprites> avatars_, flags_, offers_;
+    LeaderSets sets_;
 };
 
 }  // namespace Velorin

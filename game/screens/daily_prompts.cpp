@@ -63,7 +63,8 @@ void DailyPrompts::CheckDailyAwardsPopup() {
 void DailyPrompts::ShowDailyAwards(int32_t offset) {
     Bind();
     Framework::Pool* pool = popups_.Get();
-    if (auto* awards = pool ? pool->Get<DailyAwardsPopup>("DailyAwards") : nullptr) awards->Init(offset, true);
+    if (auto* awards = pool ? pool->Get<DailyAwardsPopup>("DailyAwards") : nullptr)
+        awards->Init(offset, true);
 }
 
 void DailyPrompts::ShowCalendar(int32_t day, std::function<void()> onComplete) {

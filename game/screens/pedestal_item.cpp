@@ -7,13 +7,14 @@
 
 namespace Velorin {
 
-void PedestalItem::Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet, Framework::Sprites* offerSet,
-                        int32_t place, const Data::RatingLeaderData& winner, LeaderClicked onClicked) {
+void PedestalItem::Init(const LeaderSets& leaderSets, int32_t place, const Data::RatingLeaderData& winner,
+                        LeaderClicked onClicked) {
     clicked_ = std::move(onClicked);
-    ShowLeader(avatarSet, flagSet, offerSet, place, winner);
+    ShowLeader(leaderSets, place, winner);
     if (standPlaceLabel) standPlaceLabel->text = std::to_string(place + 1);
     if (!stand || standHeights.empty()) return;
-    float height = standHeights[std::clamp<size_t>(static_cast<size_t>(std::max(place, 0)), 0, standHeights.size() - 1)];
+    float height =
+        standHeights[std::clamp<size_t>(static_cast<size_t>(std::max(place, 0)), 0, standHeights.size() - 1)];
     stand->SetSizeDelta({stand->sizeDelta().x, height});
     if (onStand) onStand->SetAnchoredPosition({onStand->anchoredPosition().x, height});
 }

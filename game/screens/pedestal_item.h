@@ -23,8 +23,8 @@ public:
     Engine::Label* standPlaceLabel = nullptr;
     std::vector<float> standHeights;
 
-    void Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet, Framework::Sprites* offerSet, int32_t place,
-              const Data::RatingLeaderData& winner, LeaderClicked onClicked);
+    void Init(const LeaderSets& leaderSets, int32_t place, const Data::RatingLeaderData& winner,
+              LeaderClicked onClicked);
 
 protected:
     void Clicked() override;

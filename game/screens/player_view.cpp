@@ -10,8 +10,9 @@
 
 namespace Velorin {
 
-void PlayerView::Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet, Framework::Sprites* offerSet,
-                      std::shared_ptr<const Data::PlayerData> data, int32_t level, int32_t rank, bool editableIcon) {
+void PlayerView::Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet,
+                      Framework::Sprites* offerSet, std::shared_ptr<const Data::PlayerData> data,
+                      int32_t level, int32_t rank, bool editableIcon) {
     avatars = avatarSet;
     flags = flagSet;
     offers = offerSet;
@@ -46,7 +47,8 @@ void PlayerView::SetNickname(const std::string& nickname, bool editableIcon) {
 void PlayerView::SetLevel(int32_t level, int32_t rank) {
     if (levelLabel) levelLabel->text = std::to_string(level);
     if (rankImage && !ranksSprites.empty())
-        rankImage->sprite = ranksSprites[std::clamp<int32_t>(rank - 1, 0, static_cast<int32_t>(ranksSprites.size()) - 1)];
+        rankImage->sprite =
+            ranksSprites[std::clamp<int32_t>(rank - 1, 0, static_cast<int32_t>(ranksSprites.size()) - 1)];
 }
 
 void PlayerView::SetSkin(int32_t skinId) {
@@ -57,7 +59,8 @@ void PlayerView::SetSkin(int32_t skinId) {
     skinImage->sprite = set ? set->Get(std::to_string(skinId)) : nullptr;
 }
 
-std::shared_ptr<Engine::Sprite> PlayerView::FlagOf(const Framework::Sprites* set, const std::string& country) {
+std::shared_ptr<Engine::Sprite> PlayerView::FlagOf(const Framework::Sprites* set,
+                                                   const std::string& country) {
     if (!set) return nullptr;
     std::shared_ptr<Engine::Sprite> flag = country.empty() ? nullptr : set->Get(country);
     return flag ? flag : set->Get("Unknown");

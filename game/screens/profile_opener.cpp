@@ -5,7 +5,7 @@
 namespace Velorin {
 
 void OpenPlayerProfile(Engine::World& world, ProfileFrom from, const std::string& playerId) {
-    const char* owner = from == ProfileFrom::Rating ? "RatingPopup"
+    const char* owner = from == ProfileFrom::Rating        ? "RatingPopup"
                         : from == ProfileFrom::DailyAwards ? "DailyAwardsPopup"
                                                            : "LeaderboardItem";
     Engine::Log::Info(std::string("[") + owner + "] Open profile of " + playerId);

@@ -61,19 +61,24 @@ protected:
     // A best result on a board (a worse one leaves the entry as it is, as on the server), in the model too.
     void Push(const Entry& e, const std::string& board = "global", const std::string& country = "DE") {
         Json data = {{"player", {{"pid", e.uid}, {"s", e.score}, {"t", e.time}, {"sid", 21}}},
-                     {"country", board}, {"cloudFairIndex", 3}, {"playerCountry", country}};
+                     {"country", board},
+                     {"cloudFairIndex", 3},
+                     {"playerCountry", country}};
         Server::Reply reply = backend->Call(Server::Identity::Player(e.uid), "pushPlayer", data.dump());
         ASSERT_TRUE(reply.ok()) << reply.message;
         std::vector<Entry>& model = models[board];
         auto it = std::find_if(model.begin(), model.end(), [&](const Entry& m) { return m.uid == e.uid; });
-        if (it == model.end()) model.push_back(e);
-        else if (Before(e, *it)) *it = e;
+        if (it == model.end())
+            model.push_back(e);
+        else if (Before(e, *it))
+            *it = e;
         std::sort(model.begin(), model.end(), Before);
     }
     // Forty players: scores in threes and times in pairs, so ties are decided by time and then by id
     // ("u10" before "u2").
     void Seed(const std::string& board = "global") {
-        for (int i = 0; i < 40; ++i) Push({"u" + std::to_string(i), 1000 - (i / 3) * 10, i % 2 ? 50.0 : 60.0}, board);
+        for (int i = 0; i < 40; ++i)
+            Push({"u" + std::to_string(i), 1000 - (i / 3) * 10, i % 2 ? 50.0 : 60.0}, board);
     }
 
     RatingPopup* Open(int tab, bool rollMe = false) {
@@ -92,9 +97,12 @@ protected:
         Shown shown;
         for (int i = 0; i < popup->items->Count(); ++i) {
             auto* row = dynamic_cast<Velorin::RatingItem*>(popup->items->GetAt(i));
-            if (!row->isNull) shown.leaders.push_back({row->index, row->leader.playerId});
-            else if (i == 0) shown.before = true;
-            else shown.after = true;
+            if (!row->isNull)
+                shown.leaders.push_back({row->index, row->leader.playerId});
+            else if (i == 0)
+                shown.before = true;
+            else
+                shown.after = true;
         }
         return shown;
     }
@@ -161,7 +169,7 @@ TEST_F(BoardsBackendTest, APlayerMovingBetweenTwoPageRequestsIsShownWhereTheBoar
     Click(popup->downButton);
     Settle();
     ExpectPortion(popup, "global", 2);
-    Push({"late", 995, 1});   // a new player pushes everyone below it one place down
+    Push({"late", 995, 1});  // a new player pushes everyone below it one place down
     Click(popup->topButton);
     Settle();
     ExpectPortion(popup, "global", 0);
@@ -188,7 +196,8 @@ TEST_F(BoardsBackendTest, TheOwnEntryIsFoundInItsPortionOnEveryBoard) {
     for (auto [tab, board] : {std::pair{RatingPopup::GlobalTab, "global"}, {RatingPopup::CountryTab, "DE"}}) {
         RatingPopup* popup = Open(tab, true);
         auto& model = models[board];
-        int place = static_cast<int>(std::find_if(model.begin(), model.end(), [](auto& e) { return e.uid == "you"; }) - model.begin());
+        int place = static_cast<int>(
+            std::find_if(model.begin(), model.end(), [](auto& e) { return e.uid == "you"; }) - model.begin());
         EXPECT_EQ(popup->portions[tab], place / kPortion) << board;
         ExpectPortion(popup, board, place / kPortion);
         ASSERT_GE(popup->OwnRow(), 0) << board;
@@ -203,7 +212,10 @@ TEST_F(BoardsBackendTest, TheOwnEntryIsFoundInItsPortionOnEveryBoard) {
     RatingPopup* popup = Open(RatingPopup::CountryTab);
     popup->tabs->Select(RatingPopup::CountryTab);
     boards.Seconds(3);
-    auto* countries = boards.stage.popups->transform().Find("Countries")->gameObject().GetComponent<Velorin::CountriesPopup>();
+    auto* countries = boards.stage.popups->transform()
+                          .Find("Countries")
+                          ->gameObject()
+                          .GetComponent<Velorin::CountriesPopup>();
     ASSERT_EQ(countries->items->Count(), 2);
     auto* fr = dynamic_cast<Velorin::CountryItem*>(countries->items->GetAt(1));
     EXPECT_EQ(dynamic_cast<Velorin::CountryItem*>(countries->items->GetAt(0))->info.size, 41);

@@ -27,8 +27,12 @@ using Stage = Framework::PopupGear::Stage;
 using Velorin::CalendarPopup;
 using Velorin::DailyAwardsPopup;
 
-bool Shown(const Framework::Button* button) { return button->gameObject().activeSelf(); }
-void Click(Framework::Button* button) { button->Clicked.Invoke(button); }
+bool Shown(const Framework::Button* button) {
+    return button->gameObject().activeSelf();
+}
+void Click(Framework::Button* button) {
+    button->Clicked.Invoke(button);
+}
 
 std::string Awards(const char* date, int offset, int maxOffset, bool pedestal) {
     Json answer = {{"date", date}, {"offset", offset}, {"maxOffset", maxOffset}};
@@ -102,7 +106,8 @@ TEST_F(DailyAwardsTest, AnAnswerWithoutAPedestalLeavesTheListEmptyAndTheArrowsAs
     Engine::LogCapture log;
     popup->Init(1, false);
     Answer(R"({"offset": 1, "maxOffset": 3})");
-    EXPECT_TRUE(log.Contains("[DailyAwardsPopup] The awards answer is unusable: the awards \"date\" is missing"));
+    EXPECT_TRUE(
+        log.Contains("[DailyAwardsPopup] The awards answer is unusable: the awards \"date\" is missing"));
     EXPECT_EQ(popup->dateLabel->text, "15 May 2024") << "the expected date stays";
     EXPECT_TRUE(popup->emptyGo->activeSelf());
 }
@@ -229,7 +234,8 @@ TEST_F(CalendarTest, TheDailyAwardsOpenByThemselvesOnceALaunchFromTheSecondRunSt
     EXPECT_FALSE(boards.stage.popups->IsGot("DailyAwards")) << "not without a network";
     prompts->OnRunStart(true);
     ASSERT_TRUE(boards.stage.popups->IsGot("DailyAwards"));
-    auto* awards = boards.stage.popups->transform().Find("DailyAwards")->gameObject().GetComponent<DailyAwardsPopup>();
+    auto* awards =
+        boards.stage.popups->transform().Find("DailyAwards")->gameObject().GetComponent<DailyAwardsPopup>();
     EXPECT_TRUE(awards->forced);
     EXPECT_EQ(awards->offset, 0);
     EXPECT_EQ(prompts->dailyAwardsShownCounter, -1);
@@ -248,17 +254,18 @@ TEST(DailyPromptsTest, TheCupsCheckOpensTheLatestUnseenWinOrYesterdayAfterADay) 
         std::optional<int32_t> offset;
     };
     const Case cases[] = {
-        {"2024-05-16", "2024-05-10", "2024-05-16", 0},   // won yesterday, not seen: yesterday's pedestal
+        {"2024-05-16", "2024-05-10", "2024-05-16", 0},  // won yesterday, not seen: yesterday's pedestal
         {"2024-05-13", "", "2024-05-16", 3},            // won four days ago
         {"2024-05-17", "2024-05-01", "2024-05-17", std::nullopt},  // a win dated today is not a past day
         {"2024-05-10", "2024-05-10", "2024-05-16", std::nullopt},  // seen, and looked a day ago
-        {"2024-05-10", "2024-05-10", "2024-05-15", 0},   // seen, but two days since the last look
-        {nullptr, nullptr, nullptr, 0},                   // nothing known: yesterday's
-        {"garbage", "2024-05-10", "2024-05-16", std::nullopt},  // no date counts as the earliest
+        {"2024-05-10", "2024-05-10", "2024-05-15", 0},             // seen, but two days since the last look
+        {nullptr, nullptr, nullptr, 0},                            // nothing known: yesterday's
+        {"garbage", "2024-05-10", "2024-05-16", std::nullopt},     // no date counts as the earliest
     };
     for (const Case& c : cases) {
         Velorin::Data::PlayerData record;
-        if (c.updated) record.dailyCups = Velorin::Data::DailyCupsData{1, 0, 0, c.updated, c.selfViewed, c.viewed};
+        if (c.updated)
+            record.dailyCups = Velorin::Data::DailyCupsData{1, 0, 0, c.updated, c.selfViewed, c.viewed};
         EXPECT_EQ(Velorin::DailyPrompts::DailyAwardsOffset(record, today), c.offset)
             << (c.updated ? c.updated : "none") << " " << (c.selfViewed ? c.selfViewed : "");
     }

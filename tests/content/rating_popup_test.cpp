@@ -34,8 +34,11 @@ std::string Portion(int begin, int count, int total, Json player = nullptr) {
     for (int i = begin; i < begin + count; ++i)
         list.push_back({{"pid", "p" + std::to_string(i)}, {"s", 10000 - i}, {"t", 60.5}, {"sid", 22}});
     if (begin + count < total) list.push_back(nullptr);
-    Json answer = {{"beginIndex", begin}, {"endIndex", begin + count - 1}, {"totalSize", total},
-                   {"portion", begin / 50}, {"list", list}};
+    Json answer = {{"beginIndex", begin},
+                   {"endIndex", begin + count - 1},
+                   {"totalSize", total},
+                   {"portion", begin / 50},
+                   {"list", list}};
     if (!player.is_null()) answer["player"] = player;
     return answer.dump();
 }
@@ -76,7 +79,8 @@ protected:
 
 TEST_F(RatingPopupTest, PagingStopsAtTheTopAndTheBottomOfTheBoard) {
     RatingPopup* popup = Open(RatingPopup::GlobalTab);
-    EXPECT_EQ(LastRequest(), (Json{{"pid", "you"}, {"country", "global"}, {"cloudFairIndex", 3}, {"portion", 0}}));
+    EXPECT_EQ(LastRequest(),
+              (Json{{"pid", "you"}, {"country", "global"}, {"cloudFairIndex", 3}, {"portion", 0}}));
     Answer(Portion(0, 50, 120));
     std::vector<std::string> rows = Rows(popup);
     ASSERT_EQ(rows.size(), 51u);
@@ -138,7 +142,8 @@ TEST_F(RatingPopupTest, EachCountryRemembersTheLastPortionShown) {
     Click(popup->downButton);
     Answer(Portion(50, 50, 400));
     Click(popup->downButton);
-    EXPECT_EQ(LastRequest(), (Json{{"pid", "you"}, {"country", "DE"}, {"cloudFairIndex", 3}, {"portion", 2}}));
+    EXPECT_EQ(LastRequest(),
+              (Json{{"pid", "you"}, {"country", "DE"}, {"cloudFairIndex", 3}, {"portion", 2}}));
     Answer(Portion(100, 50, 400));
 
     // Tapping the country tab again opens the countries, largest first, the current one selected.
@@ -146,8 +151,11 @@ TEST_F(RatingPopupTest, EachCountryRemembersTheLastPortionShown) {
         Engine::LogCapture log;
         popup->tabs->Select(RatingPopup::CountryTab);
         EXPECT_TRUE(log.Contains("[Analytics] OpenCountriesPopup"));
-        auto* countries = dynamic_cast<Velorin::CountriesPopup*>(
-            boards.stage.popups->transform().Find("Countries")->gameObject().GetComponent<Velorin::CountriesPopup>());
+        auto* countries =
+            dynamic_cast<Velorin::CountriesPopup*>(boards.stage.popups->transform()
+                                                       .Find("Countries")
+                                                       ->gameObject()
+                                                       .GetComponent<Velorin::CountriesPopup>());
         EXPECT_EQ(boards.held.Last().name, "getCountries");
         EXPECT_EQ(LastRequest(), (Json{{"cloudFairIndex", 3}}));
         boards.Seconds(1.2);
@@ -190,11 +198,14 @@ TEST_F(RatingPopupTest, OpeningWithRollMeLoadsThePlayersPortionAndCentresItsRow)
     RatingPopup* popup = Open(RatingPopup::GlobalTab, true);
     EXPECT_FALSE(LastRequest().contains("portion")) << "the server finds the portion that holds the player";
     Json list = Json::array({nullptr});
-    for (int i = 100; i < 150; ++i) list.push_back({{"pid", i == 137 ? "you" : "p" + std::to_string(i)}, {"s", 10000 - i}, {"t", 3}});
+    for (int i = 100; i < 150; ++i)
+        list.push_back({{"pid", i == 137 ? "you" : "p" + std::to_string(i)}, {"s", 10000 - i}, {"t", 3}});
     list.push_back(nullptr);
     Json player = {{"index", 137}, {"portion", 2}, {"leader", {{"pid", "you"}, {"s", 9863}, {"t", 3}}}};
-    boards.held.AnswerOk(0, Json{{"beginIndex", 100}, {"endIndex", 149}, {"totalSize", 900}, {"list", list},
-                                 {"player", player}}.dump());
+    boards.held.AnswerOk(
+        0,
+        Json{{"beginIndex", 100}, {"endIndex", 149}, {"totalSize", 900}, {"list", list}, {"player", player}}
+            .dump());
     boards.Seconds(2.5);  // the rows wave in, then the list rolls
     EXPECT_EQ(popup->OwnRow(), 38);
     auto* own = Row(popup, 38);
@@ -215,7 +226,8 @@ TEST_F(RatingPopupTest, OpeningWithRollMeLoadsThePlayersPortionAndCentresItsRow)
     Answer(Portion(150, 50, 900));
     EXPECT_EQ(popup->OwnRow(), -1);
     Click(popup->meButton);
-    EXPECT_FALSE(LastRequest().contains("portion")) << "the own row is not listed: the player's portion again";
+    EXPECT_FALSE(LastRequest().contains("portion"))
+        << "the own row is not listed: the player's portion again";
     EXPECT_TRUE(popup->rollMe);
 }
 
@@ -230,7 +242,8 @@ TEST_F(RatingPopupTest, SeasonArrowsStopAtTheFirstAndTheCurrentSeason) {
     EXPECT_EQ(popup->seasonLabel->text, "Season 1");
     EXPECT_FALSE(popup->leftButton->gameObject().activeSelf()) << "season 1 is the first";
     EXPECT_TRUE(popup->rightButton->gameObject().activeSelf());
-    EXPECT_EQ(LastRequest(), (Json{{"pid", "you"}, {"country", "cups"}, {"cloudFairIndex", 1}, {"portion", 0}}));
+    EXPECT_EQ(LastRequest(),
+              (Json{{"pid", "you"}, {"country", "cups"}, {"cloudFairIndex", 1}, {"portion", 0}}));
     popup->OnLeftButtonClick();
     EXPECT_EQ(popup->VisibleFairIndex(), 1);
     Click(popup->rightButton);
@@ -259,7 +272,8 @@ TEST_F(RatingPopupTest, ACupsEntryWithoutTimeShowsItsCupsAndAResultItsResult) {
 TEST_F(RatingPopupTest, RowsShowTheLeadersRecordsOnceTheyArrive) {
     boards.database.SetValue("players/a", R"({"n": "Nova", "co": "FR", "a": "2", "ts": 450})");
     RatingPopup* popup = Open(RatingPopup::GlobalTab);
-    Answer(R"({"beginIndex": 0, "endIndex": 1, "totalSize": 2, "list": [{"pid": "a", "s": 9, "t": 1}, {"pid": "b", "s": 8, "t": 1}]})");
+    Answer(
+        R"({"beginIndex": 0, "endIndex": 1, "totalSize": 2, "list": [{"pid": "a", "s": 9, "t": 1}, {"pid": "b", "s": 8, "t": 1}]})");
     auto* a = Row(popup, 0);
     EXPECT_TRUE(a->playerViewGo->activeSelf());
     EXPECT_EQ(a->playerView->nicknameLabel->text, "Nova");
@@ -312,7 +326,8 @@ TEST_F(RatingPopupTest, AnUnusableOrEmptyAnswerShowsAnEmptyBoard) {
     RatingPopup* popup = Open(RatingPopup::GlobalTab);
     Engine::LogCapture log;
     Answer(R"({"beginIndex": 0, "list": []})");
-    EXPECT_TRUE(log.Contains("[RatingPopup] The rating answer is unusable: the portion \"endIndex\" is missing"));
+    EXPECT_TRUE(
+        log.Contains("[RatingPopup] The rating answer is unusable: the portion \"endIndex\" is missing"));
     EXPECT_TRUE(popup->emptyGo->activeSelf());
     EXPECT_EQ(popup->items->Count(), 0);
 

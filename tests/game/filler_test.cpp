@@ -38,15 +38,18 @@ protected:
         owner = go->AddComponent<Owner>();
         Engine::GameObject* fillerGo = world.CreateObject("Filler", &go->transform());
         spinner = world.CreateObject("Spinner", &fillerGo->transform(), false);
-        lost = world.CreateObject("NoConnection", &fillerGo->transform(), false)->AddComponent<Framework::Button>();
-        refresh = world.CreateObject("Refresh", &fillerGo->transform(), false)->AddComponent<Framework::Button>();
+        lost = world.CreateObject("NoConnection", &fillerGo->transform(), false)
+                   ->AddComponent<Framework::Button>();
+        refresh =
+            world.CreateObject("Refresh", &fillerGo->transform(), false)->AddComponent<Framework::Button>();
         cloudFiller = fillerGo->AddComponent<Velorin::CloudFiller>();
         cloudFiller->functionName = "getRating";
         asyncFiller = fillerGo->AddComponent<Velorin::AsyncFiller>();
         cloudFiller->spinner = spinner;
         cloudFiller->noServerConnectionButton = lost;
         cloudFiller->refreshButton = refresh;
-        asyncLost = world.CreateObject("RowNoConnection", &fillerGo->transform(), false)->AddComponent<Framework::Button>();
+        asyncLost = world.CreateObject("RowNoConnection", &fillerGo->transform(), false)
+                        ->AddComponent<Framework::Button>();
         asyncFiller->noServerConnectionButton = asyncLost;
         go->SetActive(true);
     }
@@ -54,7 +57,9 @@ protected:
 
     void Frames(int n) { world.Step(1.0 / 60, n); }
     void Seconds(double s) { Testing::StepSeconds(world, s, 1.0 / 60); }
-    bool ShowsNoConnection() const { return lost->gameObject().activeSelf() && refresh->gameObject().activeSelf(); }
+    bool ShowsNoConnection() const {
+        return lost->gameObject().activeSelf() && refresh->gameObject().activeSelf();
+    }
 
     Engine::World world;
     Testing::HeldFunctions functions{world.mainThread()};

@@ -52,9 +52,12 @@ TEST(RatingDataTest, AnswersThatAreNoPortionSayWhy) {
         {"", "not JSON"},
         {"[1, 2]", "not an object"},
         {R"({"endIndex": 1, "totalSize": 2, "list": []})", "\"beginIndex\" is missing"},
-        {R"({"beginIndex": "0", "endIndex": 1, "totalSize": 2, "list": []})", "\"beginIndex\" is not a whole number"},
-        {R"({"beginIndex": 0.5, "endIndex": 1, "totalSize": 2, "list": []})", "\"beginIndex\" is not a whole number"},
-        {R"({"beginIndex": -1, "endIndex": 1, "totalSize": 2, "list": []})", "\"beginIndex\" is not a whole number"},
+        {R"({"beginIndex": "0", "endIndex": 1, "totalSize": 2, "list": []})",
+         "\"beginIndex\" is not a whole number"},
+        {R"({"beginIndex": 0.5, "endIndex": 1, "totalSize": 2, "list": []})",
+         "\"beginIndex\" is not a whole number"},
+        {R"({"beginIndex": -1, "endIndex": 1, "totalSize": 2, "list": []})",
+         "\"beginIndex\" is not a whole number"},
         {R"({"beginIndex": 0, "endIndex": 1, "totalSize": 4294967296, "list": []})", "\"totalSize\""},
         {R"({"beginIndex": 0, "endIndex": 1, "totalSize": 2})", "\"list\" is missing"},
         {R"({"beginIndex": 0, "endIndex": 1, "totalSize": 2, "list": {}})", "\"list\" is not a list"},
@@ -112,15 +115,16 @@ TEST(RatingDataTest, CountriesAndAwardsReadStrictly) {
     EXPECT_EQ((*won->pedestal)[1].playerId, "b");
     // A place that does not read would hand the next winner its cup: the pedestal goes.
     report = {};
-    auto broken = ReadDailyAwards(R"({"date": "x", "offset": 0, "maxOffset": 0, "pedestal": [{"s": 3}, {"pid": "b"}]})",
-                                  report);
+    auto broken = ReadDailyAwards(
+        R"({"date": "x", "offset": 0, "maxOffset": 0, "pedestal": [{"s": 3}, {"pid": "b"}]})", report);
     ASSERT_TRUE(broken);
     EXPECT_FALSE(broken->pedestal);
     EXPECT_EQ(report.skipped.size(), 1u);
     EXPECT_FALSE(ReadDailyAwards(R"({"date": "2024-05-17", "offset": 0})", report));
     EXPECT_NE(report.error.find("\"maxOffset\" is missing"), std::string::npos) << report.error;
 
-    auto leader = ReadLeaderData(R"({"pid": "p", "co": "NO", "n": "Nova", "s": 10, "t": 3.5, "pv": 2})", report);
+    auto leader =
+        ReadLeaderData(R"({"pid": "p", "co": "NO", "n": "Nova", "s": 10, "t": 3.5, "pv": 2})", report);
     ASSERT_TRUE(leader);
     EXPECT_EQ(leader->nickname, "Nova");
     EXPECT_EQ(leader->profileViews, 2);
@@ -128,8 +132,12 @@ TEST(RatingDataTest, CountriesAndAwardsReadStrictly) {
 }
 
 TEST(RatingDataTest, CountryBoardsDatesAndTimesAsTheScreensShowThem) {
-    for (auto [code, board] : {std::pair{"DE", true}, {"International", true}, {"de", false}, {"DEU", false},
-                               {"", false}, {"global", false}})
+    for (auto [code, board] : {std::pair{"DE", true},
+                               {"International", true},
+                               {"de", false},
+                               {"DEU", false},
+                               {"", false},
+                               {"global", false}})
         EXPECT_EQ(IsCountryBoard(code), board) << code;
 
     auto date = Velorin::ParseIsoDate("2024-02-29");
@@ -141,7 +149,8 @@ TEST(RatingDataTest, CountryBoardsDatesAndTimesAsTheScreensShowThem) {
     EXPECT_EQ(Velorin::UtcDayOf(-1), -1) << "moments before 1970 belong to the day before";
 
     EXPECT_EQ(Velorin::RunTimeText(65.379), "<sprite=\"Time\" index=0>1:05.37");
-    EXPECT_EQ(Velorin::RunTimeText(3725), "<sprite=\"Time\" index=0>62:05.00") << "whole minutes, not the hour's";
+    EXPECT_EQ(Velorin::RunTimeText(3725), "<sprite=\"Time\" index=0>62:05.00")
+        << "whole minutes, not the hour's";
     EXPECT_EQ(Velorin::RunTimeText(-3), "<sprite=\"Time\" index=0>0:00.00");
     EXPECT_EQ(Velorin::CountdownText(7 * 3600000 + 4 * 60000 + 9999), "<sprite=\"Time\" index=0>7:04:09");
     EXPECT_EQ(Velorin::CountdownText(-5), "<sprite=\"Time\" index=0>0:00:00");

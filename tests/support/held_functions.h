@@ -25,7 +25,9 @@ public:
     void Answer(size_t index, const Platform::Answer<std::string>& answer) {
         queue_.Post([done = held.at(index).done, answer] { done(answer); });
     }
-    void AnswerOk(size_t index, const std::string& json) { Answer(index, Platform::Answer<std::string>::Ok(json)); }
+    void AnswerOk(size_t index, const std::string& json) {
+        Answer(index, Platform::Answer<std::string>::Ok(json));
+    }
     const Held& Last() const { return held.back(); }
 
     std::vector<Held> held;
