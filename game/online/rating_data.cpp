@@ -66,6 +66,12 @@ private:
     std::string problem_;
 };
 
+// Says why nothing could be read, and reads nothing.
+std::nullopt_t Refuse(std::string& why, std::string what) {
+    why = std::move(what);
+    return std::nullopt;
+}
+
 // The answer's JSON, or a discarded value with the reason in the report.
 Json Parse(std::string_view json, ReadReport& report) {
     std::string why;
@@ -79,13 +85,13 @@ std::optional<RatingLeaderData> ReadLeader(const Json& value, const std::string&
     Members m(value, where);
     RatingLeaderData leader;
     m.Text("pid", leader.playerId, true);
-    if (m.ok() && leader.playerId.empty()) return problem = where + " has an empty \"pid\"", std::nullopt;
+    if (m.ok() && leader.playerId.empty()) return Refuse(problem, where + " has an empty \"pid\"");
     m.Int("s", leader.score, false, 0);
     m.Number("t", leader.time, false);
     m.Int("g", leader.gold, false, 0);
     m.Int("b", leader.bronze, false, 0);
     m.Int("sid", leader.skinId, false);
-    if (!m.ok()) return problem = m.problem(), std::nullopt;
+    if (!m.ok()) return Refuse(problem, m.problem());
     return leader;
 }
 
@@ -110,10 +116,10 @@ std::optional<LeaderboardPortion> ReadLeaderboardPortion(std::string_view json, 
         portion.portion = shown;
     }
     const Json* list = m.Find("list", true);
-    if (m.ok() && !list->is_array()) return report.error = "the portion \"list\" is not a list", std::nullopt;
-    if (!m.ok()) return report.error = m.problem(), std::nullopt;
+    if (m.ok() && !list->is_array()) return Refuse(report.error, "the portion \"list\" is not a list");
+    if (!m.ok()) return Refuse(report.error, m.problem());
     if (portion.endIndex < portion.beginIndex - 1)
-        return report.error = "the portion ends before it begins", std::nullopt;
+        return Refuse(report.error, "the portion ends before it begins");
 
     for (size_t i = 0; i < list->size(); ++i) {
         const Json& value = (*list)[i];
@@ -153,7 +159,7 @@ std::optional<LeaderboardPortion> ReadLeaderboardPortion(std::string_view json, 
 std::optional<std::vector<CountryInfo>> ReadCountries(std::string_view json, ReadReport& report) {
     Json root = Parse(json, report);
     if (root.is_discarded()) return std::nullopt;
-    if (!root.is_array()) return report.error = "the countries are not a list", std::nullopt;
+    if (!root.is_array()) return Refuse(report.error, "the countries are not a list");
     std::vector<CountryInfo> countries;
     for (size_t i = 0; i < root.size(); ++i) {
         Members m(root[i], "country " + std::to_string(i));
@@ -180,9 +186,9 @@ std::optional<DailyAwards> ReadDailyAwards(std::string_view json, ReadReport& re
     m.Int("offset", awards.offset, true, 0);
     m.Int("maxOffset", awards.maxOffset, true, 0);
     const Json* pedestal = m.Find("pedestal", false);
-    if (!m.ok()) return report.error = m.problem(), std::nullopt;
+    if (!m.ok()) return Refuse(report.error, m.problem());
     if (pedestal && !pedestal->is_array())
-        return report.error = "the awards \"pedestal\" is not a list", std::nullopt;
+        return Refuse(report.error, "the awards \"pedestal\" is not a list");
     if (!pedestal) return awards;
     // Places are positions: without one of them the others would take the wrong cups.
     std::vector<RatingLeaderData> winners;
@@ -212,7 +218,7 @@ std::optional<LeaderData> ReadLeaderData(std::string_view json, ReadReport& repo
     m.Int("pv", leader.profileViews, false, 0);
     m.Int("s", leader.score, false, 0);
     m.Number("t", leader.time, false);
-    if (!m.ok()) return report.error = m.problem(), std::nullopt;
+    if (!m.ok()) return Refuse(report.error, m.problem());
     return leader;
 }
 
