@@ -95,23 +95,14 @@ private:
         // The country tab tapped again opens the countries.
         if (rating && rating->tabs) rating->tabs->Select(Velorin::RatingPopup::CountryTab);
         co_await Engine::RealSeconds{4};
-        Close(CountriesOpen());
+        if (Framework::Pool* pool = popups.Get(); pool && pool->IsGot("Countries"))
+            Close(pool->transform().Find("Countries")->gameObject().GetComponent<Velorin::Popup>());
         Close(rating.Get());
-        if (auto* awards = Open<Velorin::DailyAwardsPopup>("DailyAwards")) {
-            awards->Init(0, false);
-            co_await Engine::RealSeconds{5};
-            Close(awards);
-        }
+        Engine::Handle<Velorin::DailyAwardsPopup> awards = Open<Velorin::DailyAwardsPopup>("DailyAwards");
+        if (awards) awards->Init(0, false);
+        co_await Engine::RealSeconds{5};
+        Close(awards.Get());
         if (prompts) prompts->ShowCalendar(9, {});
-    }
-
-    Velorin::Popup* CountriesOpen() const {
-        Framework::Pool* pool = popups.Get();
-        if (!pool) return nullptr;
-        for (Engine::Transform* child : pool->transform().children())
-            if (child->gameObject().name() == "Countries" && child->gameObject().activeSelf())
-                return child->gameObject().GetComponent<Velorin::Popup>();
-        return nullptr;
     }
 };
 
