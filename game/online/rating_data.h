@@ -52,10 +52,12 @@ struct CountryInfo {
 
 // The pedestal of one past day.
 struct DailyAwards {
-    std::string date;                                       // "YYYY-MM-DD"
-    int32_t offset = 0;                                     // days back from yesterday
-    int32_t maxOffset = 0;                                  // the oldest day that has awards
-    std::optional<std::vector<RatingLeaderData>> pedestal;  // in place order; absent when nobody won
+    std::string date;       // "YYYY-MM-DD"
+    int32_t offset = 0;     // days back from yesterday
+    int32_t maxOffset = 0;  // the oldest day that has awards
+    // In place order; absent when nobody won, or when a place could not be read (the others would take the
+    // wrong cups).
+    std::optional<std::vector<RatingLeaderData>> pedestal;
 };
 
 // A row of an older per-mission board.
