@@ -1,5 +1,6 @@
 #include "content/dev_scenes.h"
 
+#include "content/boards_scene.h"
 #include "content/gallery_scene.h"
 #include "content/stores_scene.h"
 #include "content/world_scene.h"
@@ -11,6 +12,7 @@ const DevScene kScenes[] = {
     {"gallery", [](Engine::World& world, const DevSceneOptions&) { return BuildGalleryScene(world); }},
     {"stores", [](Engine::World& world, const DevSceneOptions&) { return BuildStoresScene(world); }},
     {"world", [](Engine::World& world, const DevSceneOptions& options) { return BuildWorldScene(world, options.shuffle); }},
+    {"boards", [](Engine::World& world, const DevSceneOptions&) { return BuildBoardsScene(world); }},
 };
 
 }  // namespace
