@@ -1,14 +1,15 @@
 #pragma once
-// The "Core" scene's run: the object "Core" carries the run controller with its run pool, the map (the
-// stand-in map until the designed ones come), the rocket, the UFO, the action camera and the objects
-// that follow the rocket.
+// The "Core" scene's run: the object "Core" carries the run controller, the mission map (whose world pool
+// is the run pool, with the run's own effects added), the rocket, the action camera and the objects that
+// follow the rocket.
 namespace Engine {
 class GameObject;
 }
 
 namespace Content {
 
-// Builds the run on go. The run templates must be registered (RegisterRunTemplates).
+// Builds the run on go (inactive, as the director keeps its templates). The run templates must be
+// registered (RegisterRunTemplates); the map registers its own.
 void BuildCore(Engine::GameObject& go);
 
 }  // namespace Content

@@ -6,7 +6,6 @@
 
 #include "content/art/art.h"
 #include "content/art/art_parts.h"
-#include "content/meteor_templates.h"
 #include "content/sound/sounds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
@@ -21,11 +20,6 @@
 #include "game/run/rocket.h"
 #include "game/run/skin.h"
 #include "game/run/trail.h"
-#include "game/world/bullet.h"
-#include "game/world/mine_explosion_effect.h"
-#include "game/world/particle.h"
-#include "game/world/plasma_bunch.h"
-#include "game/world/ufo.h"
 
 namespace Content {
 namespace {
@@ -33,7 +27,6 @@ namespace {
 using Engine::Color;
 using Engine::GameObject;
 using Engine::MinMax;
-using Engine::PhysicsLayer;
 using Engine::ParticleSystem;
 
 // One particle layer of an effect: a burst (looping false) or a stream over `duration`.
@@ -58,6 +51,10 @@ struct RunEffect {
     float maxLife = 1000;
     std::vector<Framework::Effect::Event> events = {};
 };
+
+// Drawing order: the rocket over the map's bodies, belts, meteors and bullets, its effects over it; the
+// sky's flash just over the backdrop.
+constexpr int kExhaustOrder = 10, kRocketOrder = 11, kSmokeOrder = 12, kEffectOrder = 13, kSkyOrder = -99;
 
 Color C(const char* hex) { return Art::Hex(hex); }
 Color Shade(Color c, float k) { return Art::Shade(c, k); }
@@ -88,8 +85,6 @@ std::vector<RunEffect> Effects() {
         {"UltaShieldAnnihilation", 6, {{16, {1, 3}, {0.2f, 0.4f}, {0.08f, 0.18f}, C("#BFE6FF"), C("#3D8BFF")}}, ""},
         {"GreenBodyExplosion", 3, {{30, {1.5f, 5}, {0.25f, 0.6f}, {0.08f, 0.22f}, C("#C8FFB0"), C("#2BD86B")}}, "Thump"},
         {"LaserBodyExplosion", 3, {{24, {1.5f, 5}, {0.2f, 0.5f}, {0.06f, 0.18f}, C("#FFC2E8"), C("#FF2A6E")}}, "Thump"},
-        {"UfoBulletShoot", 3, {{10, {1, 2.5f}, {0.1f, 0.2f}, {0.1f, 0.2f}, C("#E8FFD0"), C("#4CFF7A")}}, "Laser", 0.7f},
-        {"BulletSpark", 8, {{8, {1, 3}, {0.1f, 0.25f}, {0.04f, 0.08f}, Color::White(), C("#FFE066")}}, ""},
         // Held on the rocket (or the UFO) for as long as the paralysis lasts.
         {"Paralysed", 2,
          {{50, {0.5f, 2}, {0.15f, 0.35f}, {0.04f, 0.1f}, Color::White(), C("#7FB8FF"), 1.5f, 0.6f, true, 2}},
@@ -103,15 +98,6 @@ std::vector<RunEffect> Effects() {
            false, 0.05f, 60}},
          "Thunder", 0.6f},
         {"UltaSlowMotionEnded", 1, {{14, {0.3f, 1}, {0.3f, 0.6f}, {0.06f, 0.12f}, C("#E6C2FF"), C("#8A2BE2")}}, "Click"},
-        // What the rains' objects leave when they hit something or run out.
-        {"MeteorBodyExplosion", 4, {{40, {2, 6}, {0.3f, 0.8f}, {0.1f, 0.3f}, C("#FFB347"), C("#FF5A1F")}}, "Explosion",
-         0.4f},
-        {"CometBodyExplosion", 3, {{50, {2, 7}, {0.4f, 1}, {0.1f, 0.3f}, C("#E6FBFF"), C("#7FB8FF")}, kSparks},
-         "Explosion", 0.5f},
-        {"LightningBodyExplosion", 3, {{35, {3, 9}, {0.15f, 0.4f}, {0.05f, 0.12f}, Color::White(), C("#7FB8FF")}},
-         "Zap", 0.6f},
-        {"AsteroidBodyExplosion", 6, {{24, {1, 3.5f}, {0.3f, 0.8f}, {0.06f, 0.2f}, C("#B59A7E"), C("#5B4A3C")}}, "Thump",
-         0.5f},
     };
 }
 
@@ -137,6 +123,7 @@ ParticleSystem* NewEmitter(GameObject& parent, const std::string& name, const La
     ps->radius = l.radius;
     ps->useColorOverLifetime = true;
     ps->colorOverLifetime = Engine::Gradient({{Color::White(), 0}, {Color::White(), 1}}, {{1, 0}, {0, 1}});
+    ps->sortingOrder = kSmokeOrder;
     return ps;
 }
 
@@ -149,6 +136,7 @@ void BuildLayer(GameObject& parent, const Layer& l, int index) {
     ps->rateOverTime = l.stream ? static_cast<float>(l.particles) : l.particles / ps->duration;
     ps->maxParticles = l.stream ? l.particles : l.particles + 1;
     ps->drag = l.drag;
+    ps->sortingOrder = l.z > 0 ? kSkyOrder : kEffectOrder;
 }
 
 void BuildEffect(const RunEffect& e, GameObject& go) {
@@ -159,74 +147,6 @@ void BuildEffect(const RunEffect& e, GameObject& go) {
     for (size_t i = 0; i < e.layers.size(); ++i) BuildLayer(go, e.layers[i], static_cast<int>(i));
     if (*e.sound) AddSound(go, e.sound, e.volume);
 }
-
-// A mine's blast: the red burst, and a trigger that reaches maxRadius.
-void BuildMineExplosion(GameObject& go) {
-    go.AddComponent<Engine::CircleCollider>(3.0f)->SetLayer(PhysicsLayer::MineExplosion);
-    auto* blast = go.AddComponent<Velorin::MineExplosionEffect>();
-    blast->damage = 30;
-    blast->maxRadius = 3.5f;
-    blast->minLifeTime = 0.5f;
-    const Layer layers[] = {{70, {3, 8}, {0.4f, 0.9f}, {0.2f, 0.5f}, C("#FFB0A0"), C("#FF2A2A")}, kSmoke};
-    for (int i = 0; i < 2; ++i) BuildLayer(go, layers[i], i);
-    AddSound(go, "Explosion", 0.8f);
-}
-
-// A cluster of particles of type P laid on a sunflower spiral inside the radius.
-template <class P>
-void BuildBunch(GameObject& go, int count, float radius, const char* icon, float size, const char* glowColor) {
-    auto* glow = go.AddComponent<Engine::SpriteRenderer>();
-    glow->sprite = Art::Get("UI", "Glow");
-    glow->color = C(glowColor).WithAlpha(0.2f);
-    go.AddComponent<Engine::CircleCollider>(radius);
-    for (int i = 0; i < count; ++i) {
-        GameObject* p = go.world().CreateObject(std::to_string(i + 1), &go.transform());
-        float r = (radius - size) * std::sqrt((i + 0.5f) / count);
-        p->transform().SetLocalPosition(Engine::Vector3(Engine::Vector2::FromAngle(137.5f * i) * r));
-        auto* picture = p->AddComponent<Engine::SpriteRenderer>();
-        picture->sprite = Art::Get("Icons", icon);
-        picture->size = {size, size};
-        p->AddComponent<Engine::CircleCollider>(size / 2);
-        p->AddComponent<P>()->SetSize(size);
-    }
-    auto* bunch = go.AddComponent<Velorin::PlasmaBunch>();
-    bunch->count = count;
-    bunch->radius = radius;
-    bunch->amplitude = 0.15f;
-    bunch->speed = 0.6f;
-    bunch->angularVelocity = {10, 30};
-}
-
-void BuildBullet(GameObject& go, PhysicsLayer layer, const char* color, const char* target) {
-    auto* picture = go.AddComponent<Engine::SpriteRenderer>();
-    picture->sprite = Art::Get("UI", "Disc");
-    picture->size = {0.25f, 0.25f};
-    picture->color = C(color);
-    go.AddComponent<Engine::CircleCollider>(0.12f)->SetLayer(layer);
-    auto* trail = go.AddComponent<Engine::TrailRenderer>();
-    trail->startWidth = 0.18f;
-    trail->colorGradient = Engine::Gradient::TwoColors(C(color), C(color).WithAlpha(0));
-    trail->blend = Engine::BlendMode::Additive;
-    auto* bullet = go.AddComponent<Velorin::Bullet>();
-    bullet->bodyCollidingEffectName = "BulletSpark";
-    bullet->additionalCollidingLayerName = target;
-}
-
-struct Extra {
-    const char* name;
-    int count;
-    void (*build)(GameObject&);
-};
-
-const Extra kExtras[] = {
-    {"MineExplosion", 2, BuildMineExplosion},
-    {"PlasmaBunch", 3,
-     [](GameObject& go) { BuildBunch<Velorin::PlasmaParticle>(go, 20, 2.2f, "Plasma", 0.45f, "#2BB8FF"); }},
-    {"SyringeBunch", 1,
-     [](GameObject& go) { BuildBunch<Velorin::SyringeParticle>(go, 6, 1.4f, "MedKit", 0.5f, "#FF4F6E"); }},
-    {"UfoBullet", 6, [](GameObject& go) { BuildBullet(go, PhysicsLayer::UfoBullet, "#7CFF9E", "Rocket"); }},
-    {"Bullet", 12, [](GameObject& go) { BuildBullet(go, PhysicsLayer::Bullet, "#FFE066", "Ufo"); }},
-};
 
 std::string RunPath(std::string_view name) { return "Prefabs/Run/" + std::string(name); }
 
@@ -243,6 +163,7 @@ const TrailStyle kTrails[kTrailCount] = {
 void BuildSkin(GameObject& go, int number) {
     auto* picture = go.AddComponent<Engine::SpriteRenderer>();
     picture->sprite = Art::Get("Ships", "Skin_" + std::to_string(number));
+    picture->sortingOrder = kRocketOrder;
     const Engine::Vector2 size = picture->DrawnSize();
     go.AddComponent<Engine::CircleCollider>(size.x * 0.32f);
     GameObject* anchor = go.world().CreateObject("TrailAnchor", &go.transform());
@@ -270,6 +191,7 @@ ParticleSystem* Exhaust(GameObject& parent, const char* name, const TrailStyle& 
     ps->useColorOverLifetime = true;
     ps->colorOverLifetime = Engine::Gradient({{Color::White(), 0}, {C(s.tail), 1}}, {{0.9f, 0}, {0, 1}});
     ps->sizeOverLifetime = Engine::AnimationCurve::Linear(0, 1, 1, 0.3f);
+    ps->sortingOrder = kExhaustOrder;
     return ps;
 }
 
@@ -296,24 +218,10 @@ ParticleSystem* Emitter(GameObject& parent, const char* name, const Layer& l, fl
 
 }  // namespace
 
-std::span<const std::string_view> RunPoolFamilies() {
-    static const std::vector<std::string_view> names = [] {
-        std::vector<std::string_view> out;
-        static const std::vector<RunEffect> effects = Effects();
-        for (const RunEffect& e : effects) out.push_back(e.name);
-        for (const Extra& x : kExtras) out.push_back(x.name);
-        out.push_back("KitGlow");
-        return out;
-    }();
-    return names;
-}
-
 void RegisterRunTemplates(Engine::World& world) {
     Engine::Resources& resources = world.resources();
-    RegisterMeteorTemplates(world);
     for (const RunEffect& e : Effects())
         resources.Register(RunPath(e.name), Engine::Template{e.name, false, [e](GameObject& go) { BuildEffect(e, go); }});
-    for (const Extra& x : kExtras) resources.Register(RunPath(x.name), Engine::Template{x.name, false, x.build});
     for (int n = 1; n <= kSkinCount; ++n) {
         std::string name = "Skin_" + std::to_string(n);
         resources.Register("Prefabs/Skins/" + name, Engine::Template{name, false, [n](GameObject& go) { BuildSkin(go, n); }});
@@ -325,13 +233,10 @@ void RegisterRunTemplates(Engine::World& world) {
     }
 }
 
-void BuildRunPool(GameObject& root) {
-    auto* pool = root.AddComponent<Framework::Pool>();
-    Engine::Resources& resources = root.world().resources();
+void AddRunFamilies(Framework::Pool& pool) {
+    Engine::Resources& resources = pool.world().resources();
     for (const RunEffect& e : Effects())
-        pool->objectsConfigs.push_back({e.name, resources.Find(RunPath(e.name)), e.count, true});
-    for (const Extra& x : kExtras) pool->objectsConfigs.push_back({x.name, resources.Find(RunPath(x.name)), x.count, true});
-    pool->objectsConfigs.push_back({"KitGlow", resources.Find("Prefabs/Effects/KitGlow"), 2, true});
+        pool.objectsConfigs.push_back({e.name, resources.Find(RunPath(e.name)), e.count, true, "Self", true});
 }
 
 Velorin::Rocket* BuildRocket(GameObject& go) {
@@ -359,6 +264,7 @@ Velorin::Rocket* BuildRocket(GameObject& go) {
     glowPicture->sprite = Art::Get("UI", "Glow");
     glowPicture->size = {4, 4};
     glowPicture->color = C("#FFE066").WithAlpha(0.5f);
+    glowPicture->sortingOrder = kExhaustOrder;
     rocket->glowGo = glow;
     rocket->GunGo = world.CreateObject("Gun", &go.transform());
     rocket->GunGo->transform().SetLocalPosition({0, 1, 0});
@@ -368,21 +274,6 @@ Velorin::Rocket* BuildRocket(GameObject& go) {
     rocket->GunRightGo->transform().SetLocalPosition({0.35f, 0.6f, 0});
     world.CreateObject("Flagpole", &go.transform())->AddComponent<Framework::HUDFlagpole>();
     return rocket;
-}
-
-Velorin::Ufo* BuildUfo(GameObject& go) {
-    Engine::World& world = go.world();
-    auto* picture = go.AddComponent<Engine::SpriteRenderer>();
-    picture->sprite = Art::Get("Ships", "Ufo");
-    go.AddComponent<Engine::CircleCollider>(0.8f)->SetLayer(PhysicsLayer::Ufo);
-    auto* ufo = go.AddComponent<Velorin::Ufo>();
-    ufo->spriteRenderer = picture;
-    ufo->sprites = {picture->sprite};
-    ufo->smokePs = Emitter(go, "Smoke", kSmoke, 14);
-    ufo->sparclesPs = Emitter(go, "Sparcles", {0, {1, 3}, {0.2f, 0.5f}, {0.04f, 0.09f}, C("#E8FFD0"), C("#4CFF7A")}, 24);
-    ufo->trailPs = Emitter(go, "Trail", {0, {0.1f, 0.4f}, {0.6f, 1.2f}, {0.15f, 0.3f}, C("#C8FFB0"), C("#2BD86B")}, 40);
-    world.CreateObject("Flagpole", &go.transform())->AddComponent<Framework::HUDFlagpole>();
-    return ufo;
 }
 
 }  // namespace Content

@@ -1,20 +1,19 @@
 #pragma once
-// What a run is made of: the rocket with a skin for every skin offer and a trail for every trail offer,
-// the UFO, and the run pool's families (explosions, plasma effects, paralysis, the sky's lightning, plasma
-// and syringe bunches, bullets), each a template under "Prefabs/Run/<name>", "Prefabs/Skins/Skin_<n>" or
-// "Prefabs/Trails/Trail_<n>". Pictures come from the "Ships", "Icons" and "UI" sprite sets, sounds from
-// Content::Sounds.
-#include <span>
-#include <string_view>
-
+// What a run adds to the mission map: the rocket with a skin for every skin offer and a trail for every
+// trail offer, and the effects the run controller takes by name (its death, plasma, hits, paralysis, the
+// sky's lightning), each a template under "Prefabs/Run/<name>", "Prefabs/Skins/Skin_<n>" or
+// "Prefabs/Trails/Trail_<n>". Pictures come from the "Ships" and "UI" sprite sets, sounds from
+// Content::Sounds. The map's world pool holds the rest (bunches, bullets, the world's effects).
 namespace Engine {
 class GameObject;
 class World;
 }  // namespace Engine
+namespace Framework {
+class Pool;
+}
 namespace Velorin {
 class Rocket;
-class Ufo;
-}  // namespace Velorin
+}
 
 namespace Content {
 
@@ -23,13 +22,9 @@ constexpr int kSkinCount = 8;
 constexpr int kTrailCount = 4;
 
 void RegisterRunTemplates(Engine::World& world);
-// The names of the run pool's families.
-std::span<const std::string_view> RunPoolFamilies();
-// Makes root the run pool with one family per run template. The templates must be registered.
-void BuildRunPool(Engine::GameObject& root);
+// Adds a family per run effect to the run pool, before the pool wakes. The templates must be registered.
+void AddRunFamilies(Framework::Pool& pool);
 // Makes go the rocket: its skins and trails pools, smoke, sparks, glow and guns.
 Velorin::Rocket* BuildRocket(Engine::GameObject& go);
-// Makes go the UFO: picture, trigger, smoke, sparks and its appearance trail.
-Velorin::Ufo* BuildUfo(Engine::GameObject& go);
 
 }  // namespace Content

@@ -7,6 +7,7 @@
 #include "content/popups.h"
 #include "content/run_templates.h"
 #include "content/sprite_sets.h"
+#include "content/world_templates.h"
 #include "content/stand_in_controls.h"
 #include "engine/format.h"
 #include "engine/log.h"
@@ -16,6 +17,7 @@
 #include "framework/curtain.h"
 #include "framework/director.h"
 #include "game/app.h"
+#include "game/online/facebook_data.h"
 #include "game/progress/balance.h"
 #include "game/progress/crypto.h"
 #include "game/progress/player.h"
@@ -36,11 +38,12 @@ struct SceneObject {
 
 void BuildBalance(Engine::GameObject& go) { go.AddComponent<Velorin::Balance>(); }
 void BuildPlayer(Engine::GameObject& go) { go.AddComponent<Velorin::Player>(); }
+void BuildFacebookData(Engine::GameObject& go) { go.AddComponent<Velorin::FacebookData>(); }
 void BuildSprites(Engine::GameObject& go) { BuildSpriteSet(go, go.name()); }
 
 const SceneObject kSystemObjects[] = {
     {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", nullptr},
-    {"FacebookData", "", nullptr},       {"Popups", "", BuildPopupsPool},  {"Effects", "", BuildEffectsPool},
+    {"FacebookData", "", BuildFacebookData},       {"Popups", "", BuildPopupsPool},  {"Effects", "", BuildEffectsPool},
     {"Messages", "", BuildMessagesPool}, {"Avatars", "", BuildSprites},    {"Flags", "", BuildSprites},
     {"Icons", "", BuildSprites},         {"Languages", "", BuildSprites},  {"Offers", "", BuildSprites},
     {"Planets", "", BuildSprites},
@@ -110,7 +113,8 @@ bool RegisterShippedAssets(Engine::World& world, const Velorin::Crypto& crypto, 
 }
 
 void RegisterSceneTemplates(Engine::World& world) {
-    RegisterEffectTemplates(world);
+    // The effects and what the map is made of, before any pool holds them: registering replaces.
+    RegisterWorldTemplates(world);
     RegisterMessageTemplates(world);
     RegisterPopupTemplates(world);
     RegisterRunTemplates(world);

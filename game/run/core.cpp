@@ -315,7 +315,8 @@ void Core::StateActions() {
     if (state != State::Go) return;
     Engine::Log::Debug("[Core] (no advertiser) An advert would be loaded if needed");
     plasma_earned_wave_enabled = RemoteFlag("plasma_earned_wave_enabled");
-    if (!gameObject().activeInHierarchy()) return;
+    // Without its rocket (a scene that shows the world alone) there is no run to fly.
+    if (!rocket || !gameObject().activeInHierarchy()) return;
     ufoCycle_ = StartRoutine(UfoCycle_Routine());
     flight_ = StartRoutine(Flight_Routine());
 }

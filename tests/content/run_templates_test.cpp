@@ -5,7 +5,7 @@
 #include <set>
 
 #include "content/art/art.h"
-#include "content/meteor_templates.h"
+#include "content/core_scene.h"
 #include "content/run_templates.h"
 #include "engine/audio/audio_source.h"
 #include "engine/engine.h"
@@ -16,14 +16,12 @@
 #include "framework/effect.h"
 #include "framework/pool.h"
 #include "game/data/balance_data.h"
+#include "game/run/core.h"
 #include "game/run/rocket.h"
 #include "game/run/skin.h"
 #include "game/run/trail.h"
-#include "game/world/bullet.h"
-#include "game/world/kit_effect.h"
 #include "game/world/meteor.h"
-#include "game/world/mine_explosion_effect.h"
-#include "game/world/plasma_bunch.h"
+#include "game/world/meteor_rain.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -100,35 +98,27 @@ TEST_F(RunTemplatesTest, ATrailHasBothExhaustsAndBothEngineSounds) {
     }
 }
 
-TEST_F(RunTemplatesTest, TheRunPoolHoldsWhatTheRunAndTheRainsTakeAndItsEffectsEndByThemselves) {
-    GameObject* go = world.CreateObject("Pool", nullptr, false);
-    Content::BuildRunPool(*go);
+TEST_F(RunTemplatesTest, TheRunsPoolHoldsWhatTheRunAndTheRainsTakeAndItsEffectsEndByThemselves) {
+    GameObject* go = world.CreateObject("Core", nullptr, false);
+    Content::BuildCore(*go);
     go->SetActive(true);
-    auto* pool = go->GetComponent<Framework::Pool>();
+    auto* core = go->GetComponent<Velorin::Core>();
+    ASSERT_NE(core, nullptr);
+    Framework::Pool* pool = core->GetPool();
+    ASSERT_NE(pool, nullptr);
     const char* taken[] = {"RocketExplosion", "SilentExplosion", "PlasmaEarned", "PlasmaEarnedWithoutWave",
                            "AsteroidExplosion", "MeteorExplosion", "LightningExplosion", "MineExplosion",
                            "MineExplosionAnnihilation", "UltaShieldAnnihilation", "GreenBodyExplosion",
                            "LaserBodyExplosion", "UfoBulletShoot", "Paralysed", "UfoParalysed", "Lightning",
-                           "UltaSlowMotionEnded", "PlasmaBunch", "SyringeBunch", "UfoBullet", "Bullet",
-                           "MeteorBodyExplosion", "CometBodyExplosion", "LightningBodyExplosion",
-                           "AsteroidBodyExplosion", "KitGlow"};
+                           "UltaSlowMotionEnded", "PlasmaBunch", "SyringeBunch", "UfoBullet"};
     for (const char* name : taken) EXPECT_TRUE(pool->familyByName.count(name)) << name;
-    // The rains' objects show their effects from this pool.
-    for (Velorin::MeteorKind kind : {Velorin::MeteorKind::Meteor, Velorin::MeteorKind::Lightning, Velorin::MeteorKind::Mine,
-                                     Velorin::MeteorKind::Comet, Velorin::MeteorKind::MedKit}) {
-        GameObject* rain = world.CreateObject("Rain", nullptr, false);
-        Content::BuildRainPool(*rain, kind, 1);
-        rain->SetActive(true);
-        auto* meteor = rain->GetComponent<Framework::Pool>()->Get<Velorin::Meteor>("Meteor");
-        ASSERT_NE(meteor, nullptr);
-        EXPECT_TRUE(pool->familyByName.count(meteor->bodyCollidingEffectName)) << meteor->bodyCollidingEffectName;
+    EXPECT_TRUE(core->rocket && core->ufo && core->GetMission() && core->GetActionCamera());
+    for (Velorin::MeteorRain* rain : {core->lightningRain, core->meteorRain, core->cometRain, core->bulletKitRain,
+                                      core->shieldKitRain, core->shockWaveKitRain, core->forsageKitRain,
+                                      core->slowMotionKitRain, core->medKitRain}) {
+        ASSERT_NE(rain, nullptr);
+        EXPECT_EQ(rain->pool.Get(), pool) << "the rains' objects show their effects from the run's pool";
     }
-
-    EXPECT_NE(pool->Get<Velorin::MineExplosionEffect>("MineExplosion")->GetComponent<Engine::CircleCollider>(), nullptr);
-    EXPECT_EQ(pool->Get<Velorin::PlasmaBunch>("PlasmaBunch")->Count(), 20);
-    EXPECT_EQ(pool->Get("UfoBullet")->GetComponent<Engine::CircleCollider>()->layer(), Engine::PhysicsLayer::UfoBullet);
-    EXPECT_EQ(pool->Get("Bullet")->GetComponent<Engine::CircleCollider>()->layer(), Engine::PhysicsLayer::Bullet);
-    EXPECT_NE(pool->Get<Velorin::KitEffect>("KitGlow"), nullptr);
 
     std::vector<std::string> heard;
     auto* death = pool->Get<Framework::Effect>("RocketExplosion");

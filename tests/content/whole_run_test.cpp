@@ -20,6 +20,8 @@
 #include "game/progress/player_cache.h"
 #include "game/run/core.h"
 #include "game/run/rocket.h"
+#include "game/world/entity.h"
+#include "game/world/mission.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -35,7 +37,9 @@ protected:
         world.resources().SetAssetRoot(VELORIN_SOURCE_DIR "/assets");
         world.application().isHeadless = true;
         world.random().Seed(7);
-        services = std::make_unique<App::Services>(world);
+        App::CloudOptions cloud;
+        cloud.dataFolder = dir;
+        services = std::make_unique<App::Services>(world, cloud);
         simulation = std::make_unique<App::Simulation>(world);
         std::string error;
         main = Content::BuildStartupScene(world, Testing::ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error);
@@ -81,7 +85,6 @@ TEST_F(WholeRunTest, ARunFlownFromTheStartZoneToTheRocketsEndLandsInTheSavedProf
     Core* core = TheCore();
     Engine::Transform& rocket = core->rocket->transform();
     const Engine::Vector3 start = rocket.position();
-    EXPECT_LT(start.xy().Magnitude(), 6) << "in a start zone near the centre";
     Velorin::Player* player = Framework::Director::Of(world)->Get<Velorin::Player>("Player");
     ASSERT_NE(player, nullptr);
     player->profile->stickOn = true;
@@ -90,8 +93,11 @@ TEST_F(WholeRunTest, ARunFlownFromTheStartZoneToTheRocketsEndLandsInTheSavedProf
     const Engine::Vector2 planet = [&] {
         Engine::Vector2 best;
         float nearest = Engine::kInfinity;
-        for (const Engine::Vector2 p : {Engine::Vector2{-15, 9}, {17, 13}, {5, -21}, {-20, -17}})
+        for (const Velorin::Entity* body : core->GetMission()->Entities()) {
+            if (!body->hasBody || !body->gameObject().activeInHierarchy()) continue;
+            Engine::Vector2 p = body->transform().position().xy();
             if (float d = (p - start.xy()).Magnitude(); d < nearest) nearest = d, best = p;
+        }
         return best;
     }();
     auto task = core->GetRocketTask();

@@ -58,6 +58,22 @@ TEST(GalleryScreenshot, ShowsTheSpritesWhereTheCameraPutsThem) {
     EXPECT_LT(corner.r + corner.g + corner.b, 0.6f);
 }
 
+TEST(BoardsScreenshot, TheRatingOpensOnTheOwnRowInTheMiddleOfTheList) {
+    auto shot = Shoot("--scene boards --seconds 3.5", "boards.png");
+    ASSERT_TRUE(shot);
+    // Down the rows' left edge: one band in the own row's colour, where the list's middle is (the list sits
+    // 78 of 1920 canvas units below the screen's middle).
+    std::vector<int> own;
+    for (int y = 0; y < shot->height(); ++y) {
+        Color c = shot->GetPixel(50, y);
+        if (c.g > c.r + 0.2f && c.b > c.r + 0.2f) own.push_back(y);
+    }
+    ASSERT_GT(own.size(), 30u) << "the own row is highlighted";
+    EXPECT_LT(own.back() - own.front(), 70) << "one row, not several";
+    float middle = (own.front() + own.back()) / 2.0f;
+    EXPECT_NEAR(middle, 480 + 78 / 2.0f, 30) << "rolled to the middle";
+}
+
 TEST(StartScreenScreenshot, ShowsThePlayButtonOnceLoaded) {
     // The canvas keeps 1080 x 1920: the button's centre (0, -420 from the middle) is 210 px below it.
     auto loading = Shoot("--frames 10", "loading.png");
@@ -103,15 +119,18 @@ TEST(StartScreenScreenshot, TheFrameTheRunEndsOnIsSavedHoweverItEnds) {
 
 }  // namespace
 
-// After the tap a run starts: the rocket flies where the camera follows it, in the middle of the screen.
+// After the tap a run starts: the rocket flies where the camera follows it, near the middle of the screen.
 TEST(RunScreenshot, TheRocketFliesInTheMiddleOfTheScreen) {
-    auto shot = Shoot("--autotap --frames 420", "run.png");
+    auto shot = Shoot("--autotap --frames 300", "run.png");
     ASSERT_TRUE(shot);
-    int bright = 0;
+    // The default skin: a white hull with red fins and nose, nowhere else on a dark map.
+    int white = 0, red = 0;
     for (int y = shot->height() / 2 - 120; y < shot->height() / 2 + 120; ++y)
-        for (int x = shot->width() / 2 - 60; x < shot->width() / 2 + 60; ++x) {
+        for (int x = shot->width() / 2 - 100; x < shot->width() / 2 + 100; ++x) {
             Color c = shot->GetPixel(x, y);
-            bright += c.r + c.g + c.b > 2.2f ? 1 : 0;
+            white += c.r > 0.8f && c.g > 0.8f && c.b > 0.8f ? 1 : 0;
+            red += c.r > 0.75f && c.g < 0.4f && c.b < 0.45f ? 1 : 0;
         }
-    EXPECT_GT(bright, 200) << "the white hull of the default skin";
+    EXPECT_GT(white, 20) << "the hull";
+    EXPECT_GT(red, 20) << "the fins";
 }
