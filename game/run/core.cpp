@@ -31,6 +31,7 @@
 #include "game/world/shuffle_choice.h"
 #include "game/world/shuffle_loader.h"
 #include "game/world/ufo.h"
+#include "platform/analytics.h"
 #include "platform/cloud/cloud_app.h"
 #include "platform/cloud/remote_config.h"
 
@@ -471,8 +472,10 @@ void Core::Vibrate(int32_t amplitude) const {
     Engine::Log::Debug(Engine::Format("[Core] (no vibrator) {0} ms at {1}", vibrationDuration, amplitude));
 }
 
-void Core::LogEvent(const std::string& name, const std::string& key, const std::string& value) {
-    Engine::Log::Info("[Analytics] " + name + (key.empty() ? "" : " " + key + "=" + value));
+void Core::LogEvent(const std::string& name, const std::string& key, const std::string& value) const {
+    Platform::Analytics::Parameters parameters;
+    if (!key.empty()) parameters.emplace_back(key, value);
+    Platform::LogEvent(world(), name, parameters);
 }
 
 bool Core::RemoteFlag(const std::string& key) const {

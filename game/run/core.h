@@ -351,7 +351,8 @@ private:
     // Whether an object of the family is out of the run pool.
     bool EffectOut(std::string_view name) const;
     void Vibrate(int32_t amplitude) const;
-    static void LogEvent(const std::string& name, const std::string& key = {}, const std::string& value = {});
+    // An analytics event of the run, with one parameter when key is given.
+    void LogEvent(const std::string& name, const std::string& key = {}, const std::string& value = {}) const;
     Engine::Transform* RocketTransform() const;
     float SkinScale() const;
     bool Alive() const { return rocketTask && rocketTask->health > 0; }

@@ -352,7 +352,7 @@ void Core::CheckDesertion() {
         if (!c) return;
         if (Area* a = c->GetArea()) a->ShowZone(false);
         if (!c->deserting || c->state != State::Go || c->rocketTask != task) return;
-        LogEvent("Death", "cause", "desertion");
+        c->LogEvent("Death", "cause", "desertion");
         task->health = 0;
     };
     Framework::Poolable* message = TakeMessage("Desertion");

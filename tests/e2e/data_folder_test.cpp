@@ -1,5 +1,6 @@
 // One copy of the game per data folder: a second one says so and leaves the folder as it found it.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <filesystem>
 #include <map>
@@ -21,6 +22,9 @@ TEST(DataFolderTest, ASecondCopyOnTheSameFolderStopsAndWritesNothing) {
     Testing::BackgroundProgram first(VELORIN_BINARY, {"--headless", "--autotap", "--data-dir", data.string()});
     // The curtain closes once the game is up and has written what start-up writes.
     ASSERT_TRUE(first.WaitForOutput("[Curtain] Closed", 60)) << first.Stop().output;
+    // Runs go on by themselves and record their results: the first copy holds still (and keeps its lock)
+    // while the second one tries.
+    ASSERT_EQ(kill(first.pid(), SIGSTOP), 0);
     auto before = Listing(data);
 
     auto second = Testing::RunProgram(VELORIN_BINARY, {"--headless", "--frames", "30", "--data-dir", data.string()});
@@ -29,6 +33,7 @@ TEST(DataFolderTest, ASecondCopyOnTheSameFolderStopsAndWritesNothing) {
                                  "\" is in use by another copy of the game (process " + std::to_string(first.pid()) +
                                  ")\n");
     EXPECT_EQ(Listing(data), before) << "the second copy wrote nothing";
+    kill(first.pid(), SIGCONT);
 
     auto firstResult = first.Stop();
     EXPECT_EQ(firstResult.exitCode, 0) << firstResult.output;
