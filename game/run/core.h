@@ -180,7 +180,7 @@ public:
     Engine::Handle<Engine::GameObject> cameraTarget;  // what the action camera follows
     Engine::Handle<Engine::GameObject> rocketPivot;   // the point the rocket turns about
     Engine::Handle<Engine::NavAgent> ufoAgent;
-    Engine::Handle<NavMesh> navMesh;  // moves the UFO; the mission's layout loader when not set
+    Engine::Handle<NavMesh> navMesh;  // moves the UFO; the one below it when not set
     Engine::Handle<Engine::Component> worldUfoHUD;  // a UfoBadge; none: its calls are logged
     Engine::Handle<Engine::GameObject> shieldRotatorGo, cannonRotatorGo;  // turn around the rocket
 
