@@ -454,11 +454,12 @@ Engine::Vector3 Core::GunVelocity() const {
 
 Engine::Routine Core::Shooting_Routine() {
     const Engine::Time& time = world().time();
-    double since = time.time - lastShootTime;
-    if (since < shootingInterval) co_await Engine::Seconds{shootingInterval - since};
     for (int shot = 0;; ++shot) {
-        // Paralysed, the cannon holds its fire until the rocket comes to.
-        co_await Engine::Until{[this] { return !IsParalysed() || !IsAlive(); }};
+        // A shooting interval after the last shot, of this burst or an earlier one; paralysed, the cannon
+        // holds its fire until the rocket comes to.
+        co_await Engine::Until{[this, &time] {
+            return !IsAlive() || (!IsParalysed() && time.time - lastShootTime >= shootingInterval - 1e-6);
+        }};
         if (!IsAlive()) co_return;
         Engine::Transform* rocket = rocketTask->transform();
         if (!rocket || !pool) co_return;
@@ -490,7 +491,6 @@ Engine::Routine Core::Shooting_Routine() {
             pool->ReturnAll("UltaBullet");  // the cannon goes off
             co_return;
         }
-        co_await Engine::Seconds{shootingInterval};
     }
 }
 

@@ -35,10 +35,10 @@ void RocketUlta::Do(Engine::Collider& other, Times& times, Engine::Event<Engine:
         return;
     }
     times[key] = now;
-    if (gameObject().activeInHierarchy() && !IsDestroying()) StartRoutine(RaiseNextFrame(event, &go));
+    if (gameObject().activeInHierarchy() && !IsDestroying()) StartRoutine(RaiseLater(event, &go));
 }
 
-Engine::Routine RocketUlta::RaiseNextFrame(Engine::Event<Engine::GameObject*>& event,
+Engine::Routine RocketUlta::RaiseLater(Engine::Event<Engine::GameObject*>& event,
                                            Engine::Handle<Engine::GameObject> go) {
     co_await Engine::NextFrame{};
     if (Engine::GameObject* object = go.Get()) event.Invoke(object);

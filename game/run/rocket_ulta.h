@@ -1,10 +1,11 @@
 #pragma once
 // The ulta field: a trigger area that follows the rocket. An asteroid or meteor that enters it raises
-// StartCharging, one that leaves it (has passed by) raises EndCharging, each one frame later and at most
-// once a minDelta per object and kind of event. Objects that have hit something (a meteor that is
-// finished, an asteroid that hid) count for nothing. The run connects the charge rules to EndCharging.
+// StartCharging, one that leaves it (has passed by) raises EndCharging, each at most once a minDelta per
+// object and kind of event. Objects that have hit something (a meteor that is finished, an asteroid that
+// hid) count for nothing. The run connects the charge rules to EndCharging.
 //
-// Trigger entry/exit → Do → (one frame later, while the field is active) the event.
+// Trigger entry/exit → Do → at the next routine step (out of the physics callback, while the field is
+// still active) the event.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -41,7 +42,7 @@ protected:
 
 private:
     void Do(Engine::Collider& other, Times& times, Engine::Event<Engine::GameObject*>& event);
-    Engine::Routine RaiseNextFrame(Engine::Event<Engine::GameObject*>& event, Engine::Handle<Engine::GameObject> go);
+    Engine::Routine RaiseLater(Engine::Event<Engine::GameObject*>& event, Engine::Handle<Engine::GameObject> go);
 };
 
 }  // namespace Velorin
