@@ -187,16 +187,25 @@ public:
     // kits fill their charge unless it is full, its ability runs or the rocket is dead; others do nothing.
     void ApplyKit(MeteorKind kind);
 
+    // Start of a run: the ulta field, cannon range and decorations are put on the rocket, the reaper
+    // revived, the field switched on, the cannon range and decorations off.
+    void StartUltas();
     // Second frame of a run: forgets what the ulta field saw and connects its charge rules.
     void BindRocketUlta();
+    // Each frame of the flight step: the field, the cannon range (place and heading) and the decorations
+    // follow the rocket; the cannon's and the shield's looks take the skin's scale.
+    void PlaceUltasOnRocket();
+    // When the run's controller is enabled and whenever a skin is equipped.
+    void ResizeReaper();
     // When the run's controller is enabled: the shooting interval, and the cannon range's Shooting event
     // connected to the shooting routine.
     void BindCannonRange();
     // Each frame of the flight step while the rocket is alive: slow motion drains (and ends when empty),
     // or the charge refills over time while it is off.
     void SlowMotionStep(float dt);
-    // Each frame of the flight step: the reaper charge drains; the super reaper follows IsSuperReaper().
-    void ReaperStep(float dt);
+    // Each frame of the flight step, after the reaper charge has drained: the reaper spins and the super
+    // reaper works while IsSuperReaper() (and the rocket lives).
+    void UpdateSuperReaper();
     void StopSuperReaper();
     // At the rocket's death: the field forgets and goes off, the reaper is killed, the ulta effects go
     // back (ending their abilities), the super reaper stops, the cannon range and decorations go off.

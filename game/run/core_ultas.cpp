@@ -301,6 +301,7 @@ void Core::UseElectroUlta() {
     SetActive(shieldRotatorGo, true);
     shield->SetLifeTime(GetShieldTime());
     ScaleBy(go, skinScaleFactor);
+    ScaleBy(shieldRotatorGo.Get(), skinScaleFactor);
     if (shield->collidableWithLayers) AnnihilateOnCollided(shield->collidableWithLayers->Collided, "UltaShieldAnnihilation");
     shieldEffect = shield;
     Engine::Handle<Core> self = this;
@@ -496,9 +497,7 @@ Engine::Routine Core::Shooting_Routine() {
 
 // --- ultas: the super reaper and the end of a run ---
 
-void Core::ReaperStep(float dt) {
-    if (!rocketTask) return;
-    SetReaperUlta(rocketTask->plasmaUlta - UltaSpeed(balanceData).plasmaWasting * dt);
+void Core::UpdateSuperReaper() {
     bool on = IsSuperReaper();
     if (reaper) reaper->SetRotation(on);
     if (!on) StopSuperReaper();
@@ -515,6 +514,40 @@ Engine::Routine Core::SuperReaper_Routine() {
             AnnihilateOnCollided(blast->Collided, "SuperReaperExplosionAnnihilation");
         co_await Engine::Seconds{kSuperReaperPeriod};
     }
+}
+
+void Core::StartUltas() {
+    PlaceUltasOnRocket();
+    if (reaper) reaper->Revive();
+    if (rocketUlta) rocketUlta->gameObject().SetActive(true);
+    if (cannonRange) cannonRange->gameObject().SetActive(false);
+    SetActive(shieldRotatorGo, false);
+    SetActive(cannonRotatorGo, false);
+}
+
+void Core::PlaceUltasOnRocket() {
+    Engine::Transform* rocket = rocketTask ? rocketTask->transform() : nullptr;
+    if (!rocket) return;
+    Engine::Vector3 at = rocket->position();
+    if (rocketUlta) rocketUlta->transform().SetPosition(at);
+    if (cannonRange) {
+        cannonRange->transform().SetPosition(at);
+        cannonRange->transform().SetAngle(rocket->angle());
+    }
+    for (const auto* decoration : {&shieldRotatorGo, &cannonRotatorGo})
+        if (Engine::GameObject* go = decoration->Get()) go->transform().SetPosition(at);
+    if (UltaEffect* cannon = ultaBulletEffect.Get()) {
+        ScaleBy(&cannon->gameObject(), skinScaleFactor);
+        ScaleBy(cannonRotatorGo.Get(), skinScaleFactor);
+    }
+    if (ShieldEffect* shield = shieldEffect.Get()) {
+        ScaleBy(&shield->gameObject(), skinScaleFactor);
+        ScaleBy(shieldRotatorGo.Get(), skinScaleFactor);
+    }
+}
+
+void Core::ResizeReaper() {
+    if (reaper) reaper->SetRadius(GetReaperRadius());
 }
 
 void Core::StopUltas() {

@@ -281,6 +281,30 @@ TEST_F(UltaAbilityTest, TheSuperReaperStopsWhenItsChargeFallsOrTheRocketDies) {
     EXPECT_FALSE(core->IsSuperReaperRoutineRunning());
 }
 
+TEST_F(UltaAbilityTest, ThePartsRideOnTheRocketAtTheSkinsScale) {
+    field->gameObject().SetActive(false);
+    range->gameObject().SetActive(true);
+    cannonRotator->SetActive(true);
+    reaper->Kill();
+    core->StartUltas();
+    EXPECT_TRUE(field->gameObject().activeSelf());
+    EXPECT_FALSE(range->gameObject().activeSelf());
+    EXPECT_FALSE(cannonRotator->activeSelf());
+    EXPECT_TRUE(reaper->trigger->enabled());
+
+    core->skinScaleFactor = 1.5f;
+    FireShield();
+    FireCannon();
+    rocket->transform().SetPosition({4, -2, 0});
+    rocket->transform().SetAngle(30);
+    core->PlaceUltasOnRocket();
+    for (Engine::GameObject* go : {&field->gameObject(), &range->gameObject(), shieldRotator, cannonRotator})
+        EXPECT_EQ(go->transform().position(), Engine::Vector3(4, -2, 0)) << go->name();
+    EXPECT_FLOAT_EQ(range->transform().angle(), 30);
+    for (Engine::GameObject* go : {&core->shieldEffect->gameObject(), shieldRotator, cannonRotator})
+        EXPECT_EQ(go->transform().localScale(), Engine::Vector3(1.5f, 1.5f, 1)) << go->name();
+}
+
 TEST_F(UltaAbilityTest, AtDeathTheUltasEndAndTheirPartsGoOff) {
     FireShield();
     FireCannon();

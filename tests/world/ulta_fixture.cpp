@@ -237,7 +237,8 @@ void UltaFixture::StepFlight(double seconds) {
         Frames();
         float dt = world.time().deltaTime;
         if (task->health > 0) core->SlowMotionStep(dt);
-        core->ReaperStep(dt);
+        core->SetReaperUlta(task->plasmaUlta - ulta.plasmaWasting * dt);
+        core->UpdateSuperReaper();
     }
 }
 

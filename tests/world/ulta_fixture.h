@@ -37,7 +37,7 @@ protected:
 
     void Frames(int n = 1) { world.Step(kFrame, n); }
     void Seconds(double seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5)); }
-    // Frames of the flight step's ulta parts (slow motion, reaper) for that long.
+    // Frames with the flight step's calls into the ultas (slow motion; the reaper's drain, super reaper).
     void StepFlight(double seconds);
 
     // An object with a circle trigger on the layer, at a place.
