@@ -85,7 +85,8 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     application.isHeadless = options.headless;
     application.deviceName = DeviceName();
     world.random().Seed(options.seed);
-    App::Services services(world);
+    App::Services services(world, App::CloudOptionsFor(options.server, options.devIdentity, root,
+                                                       Engine::PersistentDataPath()));
     if (!services.localizationLoaded()) return Outcome::Failed;
     App::Presentation presentation(world, display);
     App::Simulation simulation(world);

@@ -24,6 +24,7 @@
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "framework/director.h"
+#include "game/data/analytics_data.h"
 #include "game/data/player_data.h"
 #include "game/progress/player_cache.h"
 #include "platform/cloud/database.h"
@@ -207,6 +208,17 @@ public:
     void AuthStateChanged();
     // Deletes the player online ("deletePlayer"), then the account and the local file, and quits.
     void DeletePlayer();
+    // Starts the game again as on a new device: the profile file goes, the account is signed out.
+    void SignOut();
+    void Reload();
+    // A player's record from players/{playerId}; Faulted when it cannot be read, is missing or is no
+    // record (fewer than two keys, or not a PlayerData).
+    void ReadPlayerRecord(const std::string& playerId, std::function<void(const Platform::Answer<Data::PlayerData>&)> done);
+    // The profile popup's read: the record, and for another player's one view more counted in its "pv"
+    // (the answer shows the count with that view).
+    void ViewPlayer(const std::string& playerId, std::function<void(const Platform::Answer<Data::PlayerData>&)> done);
+    // One more view of another player's profile, by a transaction on its "pv".
+    void AddProfileView(const std::string& playerId);
 
     // --- statistics (nothing in development mode) ---
     // Counts this launch of a player who was new when the generation began (and saves the profile).
@@ -216,6 +228,11 @@ public:
     void CalcFpsSpread(float fps);
     void MemFps(int32_t fps);
     bool CalcAnalytics() const;
+    // The statistics read when the controller was enabled; null until (and unless) they arrived.
+    std::shared_ptr<const Data::AnalyticsData> GetAnalytics() const { return analytics_; }
+    // Losing the focus notes the time; regaining it after more than an hour counts a launch.
+    void OnApplicationFocus(bool focused);
+    static constexpr int64_t kRelaunchAfterMs = 3600 * 1000;
 
     void InjectDependencies() override;
     void OnEnabledInStage() override;
@@ -223,6 +240,7 @@ public:
 protected:
     void OnInitiated() override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -242,8 +260,11 @@ private:
     Balance* TheBalance() const;
     const Data::BalanceData* BalanceTree() const;
     std::string Region() const;
-    // The analytics event of an action; there is no analytics service yet, so it goes to the log.
-    static void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters);
+    // The analytics event of an action, to the world's analytics service (else to the log).
+    void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) const;
+    void ReadAnalytics();
+    // A counter's transaction: absent becomes 1, a count one more; anything that is not a count starts at 1.
+    static std::optional<std::string> CountOneMore(const std::string& current);
     std::string Translate(const std::string& term) const;
     // A callback that runs only while this player lives.
     template <class F>
@@ -260,6 +281,9 @@ private:
     std::shared_ptr<Platform::DeviceClock> ownClock_;
     std::shared_ptr<Platform::WebRequest> ownWebRequest_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<const Data::AnalyticsData> analytics_;
+    bool focused_ = true;
+    int64_t wasUnfocused = 0;  // UTC ms of the last loss of focus
 };
 
 }  // namespace Velorin
