@@ -2,6 +2,7 @@
 
 #include "content/gallery_scene.h"
 #include "content/stores_scene.h"
+#include "content/ultas_scene.h"
 
 namespace Content {
 namespace {
@@ -9,6 +10,7 @@ namespace {
 const DevScene kScenes[] = {
     {"gallery", BuildGalleryScene},
     {"stores", BuildStoresScene},
+    {"ultas", BuildUltasScene},
 };
 
 }  // namespace

@@ -124,8 +124,8 @@ public:
     // The rocket's shot flash and muzzles, and the equipped skin's scale factor (its sprite's height / 3.8).
     Engine::Handle<Engine::GameObject> gunGo, gunLeftGo, gunRightGo;
     float skinScaleFactor = 1;
-    // The in-game UI's pool of short messages and its message column.
-    Engine::Handle<Framework::Pool> uiPool;
+    // The director's "Messages" pool, and the in-game UI's pool of short messages and its message column.
+    Engine::Handle<Framework::Pool> messages, uiPool;
     Engine::Handle<OrderedMessagesAdvanced> oma;
 
     float GetRocketMaxSpeed() const;
@@ -236,7 +236,8 @@ private:
     Framework::Poolable* ShowUiMessage(const char* name);
     // The shock wave's or slow motion's not-charged message, unless a held control repeats while it shows.
     void ShowNotCharged(const char* name, Engine::Handle<Framework::Poolable> Core::*shown, bool freq, const char* fail);
-    Framework::Pool* DirectorPool(const char* name) const;
+    // A message from the "Messages" pool.
+    void ShowMessage(const char* name);
     void ToggleSlowMotion(bool on);
     Engine::Routine Shooting_Routine();
     Engine::Routine SuperReaper_Routine();

@@ -269,11 +269,9 @@ void Core::AnnihilateOnCollided(Engine::Event<Engine::GameObject*>& collided, co
     });
 }
 
-Framework::Pool* Core::DirectorPool(const char* name) const {
-    const Framework::Director* d = director ? director.Get() : Framework::Director::Of(world());
-    Framework::Pool* found = d ? d->Get<Framework::Pool>(name) : nullptr;
-    if (!found) Engine::Log::Error(std::string("[Core] No pool \"") + name + "\"");
-    return found;
+void Core::ShowMessage(const char* name) {
+    if (Framework::Pool* pool = messages.Get()) pool->Get(name);
+    else Engine::Log::Error(std::string("[Core] No \"Messages\" pool for \"") + name + "\"");
 }
 
 Framework::Poolable* Core::ShowUiMessage(const char* name) {
@@ -311,8 +309,7 @@ void Core::UseElectroUlta() {
         if (!core) return;
         SetActive(core->shieldRotatorGo, false);
         // Cut short (the rocket died), it ends without a word.
-        if (ended && ended->FullLife())
-            if (Framework::Pool* messages = core->DirectorPool("Messages")) messages->Get("ShieldEnded");
+        if (ended && ended->FullLife()) core->ShowMessage("ShieldEnded");
         core->shieldEffect = nullptr;
         if (core->rocketTask) core->SetElectroUlta(0, false);
     });
@@ -488,7 +485,7 @@ Engine::Routine Core::Shooting_Routine() {
         SetBulletUlta(rocketTask->bulletUlta - GetBulletWasting());
         lastShootTime = time.time;
         if (rocketTask->bulletUlta == 0) {
-            if (Framework::Pool* messages = DirectorPool("Messages")) messages->Get("BulletEnded");
+            ShowMessage("BulletEnded");
             pool->ReturnAll("UltaBullet");  // the cannon goes off
             co_return;
         }

@@ -159,8 +159,6 @@ UltaFixture::UltaFixture()
     GameObject* directorGo = world.CreateObject("Director");
     director = directorGo->AddComponent<Framework::Director>();
     messages = MakePool(world, "Messages", nullptr, {family("ShieldEnded", plain), family("BulletEnded", plain)});
-    director->scenes.emplace_back("System", std::make_unique<Framework::Director::Scene>());
-    director->scenes.back().second->SetObject("Messages", &messages->gameObject());
 
     GameObject* ui = world.CreateObject("CoreUI");
     uiPool = MakePool(world, "Pool", &ui->transform(),
@@ -215,6 +213,7 @@ UltaFixture::UltaFixture()
     core->gunGo = gun;
     core->gunLeftGo = gunLeft;
     core->gunRightGo = gunRight;
+    core->messages = messages;
     core->uiPool = uiPool;
     core->oma = oma;
     coreGo->SetActive(true);

@@ -1,8 +1,8 @@
 #pragma once
 // A run with its ulta parts on the real physics, a frame of 1/60 s: the run controller with its pool of
 // ulta effects, the ulta field, the cannon range (off) with its aim marks, a rocket at the origin with a
-// skin, three guns and the reaper with its pull effects, the in-game message pool and column, and a
-// director holding the "Messages" pool. The task is alive; the balance is small and round.
+// skin, three guns and the reaper with its pull effects, the "Messages" pool, the in-game message pool
+// and column, and a director (for slow motion). The task is alive; the balance is small and round.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -65,7 +65,7 @@ protected:
     Velorin::Core* core = nullptr;
     Framework::Pool* pool = nullptr;      // the run's
     Framework::Pool* uiPool = nullptr;    // the in-game UI's
-    Framework::Pool* messages = nullptr;  // the director's "Messages"
+    Framework::Pool* messages = nullptr;  // the "Messages" pool
     Framework::Director* director = nullptr;
     Velorin::OrderedMessagesAdvanced* oma = nullptr;
     Velorin::RocketUlta* field = nullptr;
