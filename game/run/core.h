@@ -124,6 +124,8 @@ public:
     // The rocket's shot flash and muzzles, and the equipped skin's scale factor (its sprite's height / 3.8).
     Engine::Handle<Engine::GameObject> gunGo, gunLeftGo, gunRightGo;
     float skinScaleFactor = 1;
+    // Decorations that turn about the rocket while the shield or the cannon is on.
+    Engine::Handle<Engine::GameObject> shieldRotatorGo, cannonRotatorGo;
     // The director's "Messages" pool, and the in-game UI's pool of short messages and its message column.
     Engine::Handle<Framework::Pool> messages, uiPool;
     Engine::Handle<OrderedMessagesAdvanced> oma;
@@ -155,8 +157,6 @@ public:
     RocketUlta* rocketUlta = nullptr;
     Reaper* reaper = nullptr;
     CannonRange* cannonRange = nullptr;
-    // Decorations that turn about the rocket while the shield or the cannon is on.
-    Engine::Handle<Engine::GameObject> shieldRotatorGo, cannonRotatorGo;
 
     // The running abilities' effects (none while idle) and the not-charged messages on show.
     Engine::Handle<ShieldEffect> shieldEffect;
@@ -222,7 +222,7 @@ private:
     void AwakeUltas();
     bool IsAlive() const;
     bool IsParalysed() const { return paralysationCount > 0; }
-    // Clamps and stores a charge; the previous value, or none (refused) without a run.
+    // Clamps and stores a charge, giving the one before; false (refused) without a run or for NaN.
     bool StoreCharge(float RocketTask::*charge, float value, float& previous);
     void RocketUlta_EndCharging(Engine::GameObject* go);
     // An effect from the run pool, riding on the rocket at its origin.
