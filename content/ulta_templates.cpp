@@ -209,7 +209,8 @@ void SlowMotion(GameObject& go) {
     motes->startColorMin = Color(0.75f, 0.55f, 1);
     motes->startColorMax = Color(0.95f, 0.85f, 1);
     motes->useColorOverLifetime = true;
-    motes->colorOverLifetime = Engine::Gradient({{Color::White(), 0}, {Color::White(), 1}}, {{0, 0}, {1, 0.3f}, {0, 1}});
+    motes->colorOverLifetime =
+        Engine::Gradient({{Color::White(), 0}, {Color::White(), 1}}, {{0, 0}, {1, 0.3f}, {0, 1}});
     motes->simulationSpace = Engine::ParticleSystem::SimulationSpace::World;
     motes->sortingOrder = kSortOrder;
     go.AddComponent<Velorin::SlowMotionEffect>();

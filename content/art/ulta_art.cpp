@@ -11,7 +11,9 @@ namespace {
 
 constexpr int kSize = 256;
 
-float AngleOf(Vector2 q, Vector2 c) { return Engine::Mathf::Repeat(std::atan2(q.y - c.y, q.x - c.x) * Engine::kRad2Deg, 360.0f); }
+float AngleOf(Vector2 q, Vector2 c) {
+    return Engine::Mathf::Repeat(std::atan2(q.y - c.y, q.x - c.x) * Engine::kRad2Deg, 360.0f);
+}
 
 // A soft bubble: nearly clear inside, a bright rim, a faint honeycomb over it.
 std::shared_ptr<Engine::Sprite> ShieldBubble() {
@@ -162,8 +164,9 @@ std::shared_ptr<Engine::Sprite> Syringe() {
     p.Add(Circle(c, 64), GlowPaint(c, 64, Hex("#FF5C8A").WithAlpha(0.5f), 2));
     Vector2 a{36, 36}, b{88, 88}, n = Vector2{1, -1}.Normalized();
     p.Fill(Capsule(a, b, 13), LinearGradient(a, Hex("#FFB3C8"), b, Hex("#FFE9EF")));
-    p.Fill(Intersect(Capsule(a, b, 13), [a](Vector2 q) { return Vector2::Dot(q - a, Vector2{1, 1}.Normalized()) - 34; }),
-           Hex("#E0245E"));
+    // The filled half is red.
+    auto filled = [a](Vector2 q) { return Vector2::Dot(q - a, Vector2{1, 1}.Normalized()) - 34; };
+    p.Fill(Intersect(Capsule(a, b, 13), filled), Hex("#E0245E"));
     p.Fill(Capsule(b, b + Vector2{16, 16}, 3), Hex("#D9E2EC"));
     p.Fill(Capsule(a - Vector2{10, 10} + n * 14, a - Vector2{10, 10} - n * 14, 4), Hex("#D9E2EC"));
     return ToSprite("Syringe", p, 128);

@@ -235,7 +235,8 @@ private:
     // A message from the in-game UI's pool (replacing one of that name on show), added to its column.
     Framework::Poolable* ShowUiMessage(const char* name);
     // The shock wave's or slow motion's not-charged message, unless a held control repeats while it shows.
-    void ShowNotCharged(const char* name, Engine::Handle<Framework::Poolable> Core::*shown, bool freq, const char* fail);
+    void ShowNotCharged(const char* name, Engine::Handle<Framework::Poolable> Core::*shown, bool freq,
+                        const char* fail);
     // A message from the "Messages" pool.
     void ShowMessage(const char* name);
     void ToggleSlowMotion(bool on);

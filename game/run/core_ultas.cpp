@@ -51,8 +51,8 @@ Data::ParamsData SkinParams(const Data::OfferData& skin) {
     return ones;
 }
 
-// A multiplier that divides: a skin that names 0 gets nothing instead of an infinite rate.
-float Inverse(float k) { return k > 0 ? 1 / k : 0; }
+// A multiplier that divides: one left at 0 (not set) keeps the base rate instead of an infinite one.
+float Inverse(float k) { return k > 0 ? 1 / k : 1; }
 
 float ClampCharge(float value) {
     value = Engine::Mathf::Clamp01(value);
@@ -270,17 +270,17 @@ void Core::AnnihilateOnCollided(Engine::Event<Engine::GameObject*>& collided, co
 }
 
 void Core::ShowMessage(const char* name) {
-    if (Framework::Pool* pool = messages.Get()) pool->Get(name);
+    if (Framework::Pool* from = messages.Get()) from->Get(name);
     else Engine::Log::Error(std::string("[Core] No \"Messages\" pool for \"") + name + "\"");
 }
 
 Framework::Poolable* Core::ShowUiMessage(const char* name) {
-    Framework::Pool* messages = uiPool.Get();
-    if (!messages) {
+    Framework::Pool* ui = uiPool.Get();
+    if (!ui) {
         Engine::Log::Error(std::string("[Core] No in-game message pool for \"") + name + "\"");
         return nullptr;
     }
-    Engine::GameObject* go = messages->Get(name, true);
+    Engine::GameObject* go = ui->Get(name, true);
     auto* message = go ? go->GetComponent<Framework::Poolable>() : nullptr;
     MsgToOma(message);
     return message;
@@ -300,7 +300,8 @@ void Core::UseElectroUlta() {
     shield->SetLifeTime(GetShieldTime());
     ScaleBy(go, skinScaleFactor);
     ScaleBy(shieldRotatorGo.Get(), skinScaleFactor);
-    if (shield->collidableWithLayers) AnnihilateOnCollided(shield->collidableWithLayers->Collided, "UltaShieldAnnihilation");
+    if (shield->collidableWithLayers)
+        AnnihilateOnCollided(shield->collidableWithLayers->Collided, "UltaShieldAnnihilation");
     shieldEffect = shield;
     Engine::Handle<Core> self = this;
     Engine::Handle<ShieldEffect> ended = shield;
@@ -328,7 +329,8 @@ void Core::UseFireUlta(bool freq) {
     auto* wave = go ? go->GetComponent<ShockWaveEffect>() : nullptr;
     if (!wave) return;
     wave->SetRadius(GetShockWaveRadius());
-    if (wave->collidableWithLayers) AnnihilateOnCollided(wave->collidableWithLayers->Collided, "UltaExplosionAnnihilation");
+    if (wave->collidableWithLayers)
+        AnnihilateOnCollided(wave->collidableWithLayers->Collided, "UltaExplosionAnnihilation");
     shockWaveEffect = wave;
     Engine::Handle<Core> self = this;
     wave->Returned.Subscribe([self](Framework::Poolable*) {
@@ -341,9 +343,9 @@ void Core::ShowNotCharged(const char* name, Engine::Handle<Framework::Poolable> 
     // A held control repeats its press: one message while it lasts, not one per repeat.
     if (freq && this->*shown) return;
     LogAnalytics(fail);
-    if (Framework::Pool* messages = uiPool.Get())
+    if (Framework::Pool* ui = uiPool.Get())
         for (const char* other : {"SlowMotionNotCharged", "ExplosionNotCharged", "ForsageNotCharged"})
-            if (messages->familyByName.count(other)) messages->ReturnAll(other);
+            if (ui->familyByName.count(other)) ui->ReturnAll(other);
     Framework::Poolable* message = ShowUiMessage(name);
     this->*shown = message;
     if (!message) return;

@@ -172,7 +172,9 @@ TEST_F(UltaChargeTest, SettersClampSnapToTheEndsAndAnnounce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         std::vector<float> shield, bullets;
-        core->ShieldUltaChanged += [&](float previous, float now, bool kit) { shield = {previous, now, kit ? 1.f : 0.f}; };
+        core->ShieldUltaChanged += [&](float previous, float now, bool kit) {
+            shield = {previous, now, kit ? 1.f : 0.f};
+        };
         core->BulletUltaChanged += [&](float previous, float now) { bullets = {previous, now}; };
         task->shieldUlta = task->bulletUlta = 0.25f;
         core->SetElectroUlta(c.value, true);
