@@ -35,6 +35,7 @@ const char* Usage() {
         "  --seed N           seed of the random draws (default 1)\n"
         "  --autotap          press the start screen's play button when it appears\n"
         "  --scene NAME       start a development scene instead of the game (" + Content::DevSceneNames() + ")\n"
+        "  --shuffle N        the map layout a development scene starts with (--scene world), from 0\n"
         "  --screenshot FILE  write a PNG of the last frame to FILE\n"
         "  --root DIR         folder that holds assets/ and config/ (default: $VELORIN_ROOT, else the\n"
         "                     installed share/velorin beside bin/, else the source folder)\n"
@@ -94,6 +95,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.scene = v;
+        } else if (arg == "--shuffle") {
+            const char* v = value();
+            int64_t n = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0 || n > 99) {
+                error = "--shuffle takes a layout number from 0 to 99, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.shuffle = static_cast<int>(n);
         } else if (arg == "--screenshot") {
             const char* v = value();
             if (!v) return std::nullopt;

@@ -52,6 +52,7 @@ void BuildBurst(const Burst& b, Engine::ParticleSystem& ps) {
     ps.drag = 1.5f;
     ps.useColorOverLifetime = true;
     ps.colorOverLifetime = Engine::Gradient({{Color::White(), 0}, {Color::White(), 1}}, {{1, 0}, {0, 1}});
+    ps.sortingOrder = 12;  // over the planets, belts and rains' objects
 }
 
 }  // namespace

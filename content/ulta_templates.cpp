@@ -11,7 +11,6 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/trail_renderer.h"
 #include "engine/world.h"
 #include "framework/effect.h"
 #include "framework/pool.h"
@@ -27,7 +26,6 @@
 #include "game/run/slow_motion_effect.h"
 #include "game/run/stopable_ulta_effect.h"
 #include "game/screens/aim.h"
-#include "game/world/bullet.h"
 
 namespace Content {
 namespace {
@@ -176,26 +174,6 @@ void ShotFlash(GameObject& go) {
     go.AddComponent<Engine::Animator>()->AddState("Play", Clip(0.12f, {burst}));
 }
 
-// The rocket's bolt: ends on what it meets, the UFO included.
-void RocketBullet(GameObject& go) {
-    go.AddComponent<Engine::CircleCollider>(0.12f)->SetLayer(PhysicsLayer::Bullet);
-    auto* picture = go.AddComponent<Engine::SpriteRenderer>();
-    picture->sprite = Look("LaserBolt");
-    picture->size = {0.18f, 0.55f};
-    picture->blend = Engine::BlendMode::Additive;
-    picture->sortingOrder = kSortOrder;
-    auto* trail = go.AddComponent<Engine::TrailRenderer>();
-    trail->time = 0.12f;
-    trail->startWidth = 0.14f;
-    trail->endWidth = 0;
-    trail->blend = Engine::BlendMode::Additive;
-    trail->colorGradient = Engine::Gradient::TwoColors(Color(1, 0.9f, 0.5f, 0.9f), Color(1, 0.5f, 0.1f, 0));
-    auto* bullet = go.AddComponent<Velorin::Bullet>();
-    bullet->dispersion = {0.01f, 0.03f};  // a laser: nearly straight
-    bullet->bodyCollidingEffectName = "BulletHit";
-    bullet->additionalCollidingLayerName = "Ufo";
-}
-
 // Slow motion: a dial turns slowly about the rocket and violet motes drift; it lasts until given back.
 void SlowMotion(GameObject& go) {
     Engine::SpriteRenderer* dial = Picture(go, "Dial", Look("SlowMotionDial"), 7.5f, Color(0.8f, 0.65f, 1, 0.8f));
@@ -269,8 +247,6 @@ const std::vector<Entry>& RunEntries() {
         {"UltaExplosionAnnihilation", 6, [](GameObject& go) { Annihilation(go, Color(1, 0.6f, 0.2f)); }},
         {"UltaBullet", 1, Cannon},
         {"BulletShoot", 2, ShotFlash},
-        {"Bullet", 8, RocketBullet},
-        {"BulletHit", 4, [](GameObject& go) { Annihilation(go, Color(1, 0.85f, 0.3f)); }},
         {"UltaSlowMotion", 1, SlowMotion},
         {"UltaSlowMotionEnded", 1, SlowMotionEnding},
         {"SuperReaperExplosion", 3, SuperReaperBlast},
@@ -282,7 +258,7 @@ const std::vector<Entry>& RunEntries() {
 const std::vector<Entry>& ReaperEntries() {
     static const std::vector<Entry> entries = {
         {"Reaper", 8, [](GameObject& go) { Pull(go, Art::Get("Icons", "Plasma"), 0.5f, 0.45f); }},
-        {"SyringeReaper", 2, [](GameObject& go) { Pull(go, Look("Syringe"), 0.8f, 0.6f); }},
+        {"SyringeReaper", 2, [](GameObject& go) { Pull(go, Art::Get("World", "Syringe"), 0.8f, 0.6f); }},
     };
     return entries;
 }

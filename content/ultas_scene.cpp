@@ -7,6 +7,7 @@
 #include "content/art/art.h"
 #include "content/message_templates.h"
 #include "content/ulta_templates.h"
+#include "content/world_templates.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
@@ -126,7 +127,7 @@ private:
 }  // namespace
 
 GameObject* BuildUltasScene(Engine::World& world) {
-    RegisterUltaTemplates(world);
+    RegisterWorldTemplates(world);  // the ultas' templates with the effects'
     RegisterMessageTemplates(world);
     GameObject* root = world.CreateObject("Ultas", nullptr, false);
     GameObject* messages = world.CreateObject("Messages", &root->transform(), false);
@@ -146,7 +147,8 @@ GameObject* BuildUltasScene(Engine::World& world) {
 
     GameObject* coreGo = world.CreateObject("Core", &root->transform());
     GameObject* poolGo = world.CreateObject("Pool", &coreGo->transform(), false);
-    AddUltaFamilies(*poolGo->AddComponent<Framework::Pool>());
+    BuildWorldPool(*poolGo);
+    AddUltaFamilies(*poolGo->GetComponent<Framework::Pool>());
     poolGo->SetActive(true);
     using Builder = void (*)(GameObject&);
     const std::pair<const char*, Builder> parts[] = {{"UltaField", BuildUltaField}, {"CannonRange", BuildCannonRange}};

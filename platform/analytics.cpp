@@ -43,4 +43,9 @@ void FileAnalytics::LogEvent(const std::string& name, const Parameters& paramete
     failed_ = !written;
 }
 
+void LogEvent(const Engine::World& world, const std::string& name, const Analytics::Parameters& parameters) {
+    if (Analytics* analytics = Analytics::Of(world)) analytics->LogEvent(name, parameters);
+    else Engine::Log::Info(AnalyticsLine(name, parameters));
+}
+
 }  // namespace Platform

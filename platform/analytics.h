@@ -48,6 +48,9 @@ private:
     bool failed_ = false;  // the failure to write is logged once
 };
 
+// An event of an action in that game: to the world's analytics service, else to the log.
+void LogEvent(const Engine::World& world, const std::string& name, const Analytics::Parameters& parameters);
+
 // The log line of an event: "[Analytics] name key=value ...".
 std::string AnalyticsLine(const std::string& name, const Analytics::Parameters& parameters);
 

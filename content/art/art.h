@@ -2,8 +2,10 @@
 // The game's pictures, drawn by code at start-up and registered as sprite sets: "UI" (discs, glows,
 // rings, the spinner, buttons), "Icons" (plasma, gems, fuel, asteroid, meteor, kits, ultas, cups),
 // "Planets", "Ships" (rocket, UFO), "Flags" (by country code), "Avatars", "Languages" (by language
-// code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars), "Exclamation"
-// (the tips' marker) and "Ultas" (the abilities' shield, rings, sights, marks and blasts).
+// code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars), "Exclamation" (the
+// tips' marker), "World" (the mission map's rings, particles, rains' objects, UFOs, bullets, nebulae and
+// stars), "Board" (the signs of the board screens) and "Ultas" (the abilities' shield, rings, sights,
+// marks and blasts).
 #include <cstdint>
 #include <memory>
 #include <string_view>

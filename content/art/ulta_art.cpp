@@ -1,5 +1,5 @@
 // The ultas' looks: the shield's bubble, the shock wave's ring, the cannon's sight and flash, the aim
-// marks, the slow-motion dial, the super reaper's blast and the pulled syringe. Drawn white-hot at the
+// marks, the slow-motion dial and the super reaper's blast. Drawn white-hot at the
 // centre and coloured at the edge, so that additive blending makes them glow over space.
 #include <cmath>
 #include <vector>
@@ -89,18 +89,6 @@ std::shared_ptr<Engine::Sprite> MuzzleFlash() {
     return ToSprite("MuzzleFlash", p, 128);
 }
 
-// A short glowing bolt, nose up.
-std::shared_ptr<Engine::Sprite> LaserBolt() {
-    Painter p(32, 96);
-    Vector2 a{16, 14}, b{16, 82};
-    p.Add(Capsule(a, b, 16), [a](Vector2 q) {
-        float d = std::fabs(q.x - a.x) / 16;
-        return Hex("#FFD23A").WithAlpha(0.6f * (1 - d) * (1 - d));
-    });
-    p.Fill(Capsule(a, b, 5), LinearGradient(b, Color::White(), a, Hex("#FFE9A8")));
-    return ToSprite("LaserBolt", p, 128);
-}
-
 // What the cannon watches: four ticks about a thin ring.
 std::shared_ptr<Engine::Sprite> AimAttention() {
     Painter p(128, 128);
@@ -157,21 +145,6 @@ std::shared_ptr<Engine::Sprite> ReaperBlast() {
     return ToSprite("ReaperBlast", p, 128);
 }
 
-// A syringe on its way to the rocket.
-std::shared_ptr<Engine::Sprite> Syringe() {
-    Painter p(128, 128);
-    Vector2 c = p.center();
-    p.Add(Circle(c, 64), GlowPaint(c, 64, Hex("#FF5C8A").WithAlpha(0.5f), 2));
-    Vector2 a{36, 36}, b{88, 88}, n = Vector2{1, -1}.Normalized();
-    p.Fill(Capsule(a, b, 13), LinearGradient(a, Hex("#FFB3C8"), b, Hex("#FFE9EF")));
-    // The filled half is red.
-    auto filled = [a](Vector2 q) { return Vector2::Dot(q - a, Vector2{1, 1}.Normalized()) - 34; };
-    p.Fill(Intersect(Capsule(a, b, 13), filled), Hex("#E0245E"));
-    p.Fill(Capsule(b, b + Vector2{16, 16}, 3), Hex("#D9E2EC"));
-    p.Fill(Capsule(a - Vector2{10, 10} + n * 14, a - Vector2{10, 10} - n * 14, 4), Hex("#D9E2EC"));
-    return ToSprite("Syringe", p, 128);
-}
-
 }  // namespace
 
 void AddUltaSprites(Engine::SpriteSet& set) {
@@ -181,12 +154,10 @@ void AddUltaSprites(Engine::SpriteSet& set) {
     set.Add(CannonSight());
     set.Add(Arcs("CannonArcs", Hex("#FFC84A"), 6, 24, 5));
     set.Add(MuzzleFlash());
-    set.Add(LaserBolt());
     set.Add(AimAttention());
     set.Add(AimAimed());
     set.Add(SlowMotionDial());
     set.Add(ReaperBlast());
-    set.Add(Syringe());
 }
 
 }  // namespace Content::Art

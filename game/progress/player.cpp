@@ -119,8 +119,7 @@ const Data::BalanceData* Player::BalanceTree() const {
 }
 
 void Player::LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) const {
-    if (Platform::Analytics* analytics = Platform::Analytics::Of(world())) analytics->LogEvent(name, parameters);
-    else Engine::Log::Info(Platform::AnalyticsLine(name, parameters));
+    Platform::LogEvent(world(), name, parameters);
 }
 
 std::string Player::Region() const { return deviceRegion.value_or(""); }

@@ -24,15 +24,13 @@
 #include "game/screens/ordered_messages_advanced.h"
 #include "game/world/bullet.h"
 #include "game/world/meteor.h"
+#include "platform/analytics.h"
 
 namespace Velorin {
 namespace {
 
 constexpr int32_t kCounterLimit = 9999;
 constexpr float kSnap = 1e-5f;
-
-// The analytics event of an action (no analytics service yet: it goes to the log).
-void LogAnalytics(const char* name) { Engine::Log::Info(std::string("[Analytics] ") + name); }
 
 Data::UltaSpeedData UltaSpeed(const std::shared_ptr<const Data::BalanceData>& b) {
     return b && b->ultaSpeed ? *b->ultaSpeed : Data::UltaSpeedData{};
@@ -323,7 +321,7 @@ void Core::UseFireUlta(bool freq) {
         SetFireUlta(rocketTask->shockWaveUlta, false);  // the gauge hears the refusal
         return;
     }
-    LogAnalytics("Use_ShockWave_Success");
+    Platform::LogEvent(world(), "Use_ShockWave_Success", {});
     SetFireUlta(0, false);
     Engine::GameObject* go = TakeOnRocket("UltaExplosion");
     auto* wave = go ? go->GetComponent<ShockWaveEffect>() : nullptr;
@@ -342,7 +340,7 @@ void Core::ShowNotCharged(const char* name, Engine::Handle<Framework::Poolable> 
                           const char* fail) {
     // A held control repeats its press: one message while it lasts, not one per repeat.
     if (freq && this->*shown) return;
-    LogAnalytics(fail);
+    Platform::LogEvent(world(), fail, {});
     if (Framework::Pool* ui = uiPool.Get())
         for (const char* other : {"SlowMotionNotCharged", "ExplosionNotCharged", "ForsageNotCharged"})
             if (ui->familyByName.count(other)) ui->ReturnAll(other);
@@ -364,7 +362,7 @@ void Core::UseSlowMotionUlta(bool freq) {
         ShowNotCharged("SlowMotionNotCharged", &Core::slowMotionNotChargedMessage, freq, "Use_SlowMotion_Fail");
         return;
     }
-    LogAnalytics("Use_SlowMotion_Success");
+    Platform::LogEvent(world(), "Use_SlowMotion_Success", {});
     Engine::GameObject* go = TakeOnRocket("UltaSlowMotion");
     auto* effect = go ? go->GetComponent<SlowMotionEffect>() : nullptr;
     if (!effect) return;

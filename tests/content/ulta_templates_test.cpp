@@ -24,7 +24,6 @@
 #include "game/run/slow_motion_effect.h"
 #include "game/run/stopable_ulta_effect.h"
 #include "game/screens/aim.h"
-#include "game/world/bullet.h"
 #include "game/world/particle.h"
 
 namespace {
@@ -75,8 +74,6 @@ TEST_F(UltaTemplatesTest, EveryFamilyIsWhatTheRunTakesItForAndEndsAsItShould) {
         {"UltaExplosionAnnihilation", Has<Framework::Effect>, true},
         {"UltaBullet", Has<StopableUltaEffect>, false},
         {"BulletShoot", Has<Framework::Effect>, true},
-        {"Bullet", Has<Bullet>, false},  // it flies until it meets something or leaves its range
-        {"BulletHit", Has<Framework::Effect>, true},
         {"UltaSlowMotion", Has<SlowMotionEffect>, false},
         {"UltaSlowMotionEnded", Has<Framework::Effect>, true},
         {"SuperReaperExplosion", [](GameObject& go) { return Has<UltaEffect>(go) && Has<Framework::Effect>(go); },
@@ -88,8 +85,6 @@ TEST_F(UltaTemplatesTest, EveryFamilyIsWhatTheRunTakesItForAndEndsAsItShould) {
         GameObject* go = pool->Get(c.name);
         ASSERT_NE(go, nullptr);
         EXPECT_TRUE(c.is(*go));
-        if (auto* bullet = go->GetComponent<Bullet>())
-            bullet->Init(pool, nullptr, nullptr, 0, {}, {0, 1, 0}, 0);  // standing still
         Seconds(2);
         EXPECT_EQ(go->activeSelf(), !c.endsByItself);
     }
