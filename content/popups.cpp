@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/art/art.h"
+#include "content/monetization_popups.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -134,6 +135,7 @@ void RegisterPopupTemplates(Engine::World& world) {
         world.resources().Register(std::string("Prefabs/Popups/") + look.name,
                                    Engine::Template{look.name, true, [l](Engine::GameObject& root) { BuildPopup(root, *l); }});
     }
+    RegisterMonetizationPopups(world);
 }
 
 void BuildPopupsPool(Engine::GameObject& root) {
@@ -149,6 +151,9 @@ void BuildPopupsPool(Engine::GameObject& root) {
     for (const PopupLook& look : kPopups)
         pool->objectsConfigs.push_back(
             {look.name, root.world().resources().Find(std::string("Prefabs/Popups/") + look.name), 1, false, "Self", false});
+    for (const char* name : MonetizationPopupNames())
+        pool->objectsConfigs.push_back(
+            {name, root.world().resources().Find(std::string("Prefabs/Popups/") + name), 1, false, "Self", false});
 }
 
 }  // namespace Content

@@ -2,8 +2,8 @@
 // The game's pictures, drawn by code at start-up and registered as sprite sets: "UI" (discs, glows,
 // rings, the spinner, buttons), "Icons" (plasma, gems, fuel, asteroid, meteor, kits, ultas, cups),
 // "Planets", "Ships" (rocket, UFO), "Flags" (by country code), "Avatars", "Languages" (by language
-// code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars) and "Exclamation"
-// (the tips' marker).
+// code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars), "Exclamation"
+// (the tips' marker) and "Shop" (gem packs, the equipped tick, the advert and sale signs).
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -216,6 +216,8 @@ public:
     void CalcFpsSpread(float fps);
     void MemFps(int32_t fps);
     bool CalcAnalytics() const;
+    // The analytics event of an action; there is no analytics service yet, so it goes to the log.
+    static void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters);
 
     void InjectDependencies() override;
     void OnEnabledInStage() override;
@@ -242,8 +244,6 @@ private:
     Balance* TheBalance() const;
     const Data::BalanceData* BalanceTree() const;
     std::string Region() const;
-    // The analytics event of an action; there is no analytics service yet, so it goes to the log.
-    static void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters);
     std::string Translate(const std::string& term) const;
     // A callback that runs only while this player lives.
     template <class F>
