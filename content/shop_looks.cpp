@@ -99,8 +99,8 @@ Engine::Image* AddPicture(RectTransform& parent, const char* name, Vector2 posit
 Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
                            const std::string& caption, Color face) {
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
-    Ui::AddImage(*rt, Panel(size, size.y, face, Color(face.r * 0.6f, face.g * 0.6f, face.b * 0.6f), Color(1, 1, 1, 0.4f)));
-    Engine::Label* label = AddText(*rt, "Caption", {0, 0}, {size.x - 24, size.y}, caption, size.y * 0.42f, kText, true);
+    Ui::AddImage(*rt, Panel(size, size.y / 2, face, Color(face.r * 0.6f, face.g * 0.6f, face.b * 0.6f), Color(1, 1, 1, 0.4f)));
+    Engine::Label* label = AddText(*rt, "Caption", {0, 0}, {size.x - 24, size.y}, caption, size.y * 0.38f, kText, true);
     label->enableWordWrapping = false;
     return rt->gameObject().AddComponent<Framework::Button>();
 }
@@ -147,6 +147,12 @@ List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 
     list.items->itemName = row;
     list.items->waveTimeDelta = 0.04f;
     return list;
+}
+
+void AddBlink(RectTransform& row, Vector2 size, float radius) {
+    RectTransform* blink = Ui::CreateRect("Blink", &row, {0.5f, 0.5f}, {0, 0}, size);
+    Ui::AddImage(*blink, Panel(size, radius, Color(1, 1, 1, 0.45f), Color(1, 1, 1, 0.25f), Color::White()));
+    blink->gameObject().SetActive(false);
 }
 
 void PassPointers(RectTransform& rect) {

@@ -76,6 +76,9 @@ struct List {
 List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& row,
              bool horizontal);
 
+// A row's flash when it waves in (Item's blink): its first child, hidden until then.
+void AddBlink(RectTransform& row, Vector2 size, float radius);
+
 // Only buttons take pointers in the tree below rect.
 void PassPointers(RectTransform& rect);
 

@@ -57,16 +57,24 @@ void StyleCell(Framework::Button& button) {
     }
 }
 
+// The packs' pictures by place: the shop's first pack is its biggest, the sale shows the chest.
+std::vector<std::shared_ptr<Engine::Sprite>> PackPictures() {
+    std::vector<std::shared_ptr<Engine::Sprite>> pictures;
+    for (int n : {3, 2, 4, 1}) pictures.push_back(Art::Get("Shop", "GemPack_" + std::to_string(n)));
+    return pictures;
+}
+
 }  // namespace
 
 void BuildShopItemRow(Engine::GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->SetSizeDelta(kShopRow);
     Ui::AddImage(*rt, Panel(kShopRow, 40, kRowTop, kRowBottom, Color::FromBytes(120, 150, 255, 180)));
+    AddBlink(*rt, kShopRow, 40);
     auto* button = root.AddComponent<Framework::Button>();
     auto* item = root.AddComponent<Velorin::ShopItem>();
     item->gemsIcon = AddPicture(*rt, "Pack", {-kShopRow.x / 2 + 110, 0}, {160, 160}, Art::Get("Shop", "GemPack_1"));
-    for (int n = 1; n <= 4; ++n) item->sprites.push_back(Art::Get("Shop", "GemPack_" + std::to_string(n)));
+    item->sprites = PackPictures();
     item->gemsLabel = AddText(*rt, "Gems", {-20, 0}, {320, 100}, "", 64, kGold, true);
     Framework::Button* price = AddPill(*rt, "Price", {kShopRow.x / 2 - 140, 0}, {230, 100}, "", kBuy);
     price->gameObject().GetComponent<Engine::Image>()->raycastTarget = false;
@@ -113,17 +121,31 @@ void BuildSkinItemRow(Engine::GameObject& root) {
 }
 
 void BuildShopPopup(Engine::GameObject& root) {
-    const Vector2 size{900, 1240};
+    const Vector2 size{900, 1120};
     Frame frame = BuildFrame(root, size);
     auto* popup = root.AddComponent<Velorin::ShopPopup>();
     const Engine::World& world = root.world();
     AddText(*frame.form, "Title", {0, size.y / 2 - 90}, {700, 110}, Text(world, "Shop/Title"), 76, kText, true);
     AddText(*frame.form, "Subtitle", {0, size.y / 2 - 180}, {780, 70}, Text(world, "Shop/Subtitle"), 38, kDimText);
     AddCloseButton(frame, size);
-    List list = AddList(*frame.form, "Packs", {0, 20}, {820, 760}, "ShopItem", false);
+    List list = AddList(*frame.form, "Packs", {0, 110}, {820, 420}, "ShopItem", false);
     popup->items = list.items;
     popup->scrollRect = list.scroll;
     popup->scrollRoller = list.roller;
+    RectTransform* noAds = Ui::CreateRect("RemoveAds", frame.form, {0.5f, 0.5f}, {0, -220}, kShopRow);
+    Ui::AddImage(*noAds, Panel(kShopRow, 40, Color::FromBytes(60, 40, 110), Color::FromBytes(30, 20, 64),
+                               Color::FromBytes(200, 150, 255, 200)));
+    AddPicture(*noAds, "Icon", {-kShopRow.x / 2 + 110, 0}, {140, 140}, Art::Get("Shop", "Advert"));
+    AddText(*noAds, "Caption", {-30, 24}, {360, 70}, Text(world, "Shop/RemoveAds"), 48, kText, true);
+    AddText(*noAds, "Note", {-30, -32}, {360, 50}, Text(world, "Shop/RemoveAdsNote"), 30, kDimText)->enableWordWrapping =
+        false;
+    Framework::Button* removeAds = AddPill(*noAds, "Price", {kShopRow.x / 2 - 140, 0}, {230, 100}, "", kBuy);
+    popup->removeAdsGo = &noAds->gameObject();
+    popup->removeAdsPrice = removeAds->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    Engine::Handle<Velorin::ShopPopup> seller = popup;
+    removeAds->onClick = [seller] {
+        if (Velorin::ShopPopup* shop = seller.Get()) shop->OnRemoveAdsClick();
+    };
     // Gems for an advert, offered beside the packs.
     Framework::Button* free = AddPill(*frame.form, "FreeGems", {0, -size.y / 2 + 110}, {520, 120},
                                       Text(world, "Shop/FreeGems"), kPay);
@@ -136,16 +158,16 @@ void BuildShopPopup(Engine::GameObject& root) {
 }
 
 void BuildSalePopup(Engine::GameObject& root) {
-    const Vector2 size{900, 1300};
+    const Vector2 size{900, 1200};
     Frame frame = BuildFrame(root, size);
     auto* popup = root.AddComponent<Velorin::SalePopup>();
     const Engine::World& world = root.world();
     AddText(*frame.form, "Title", {0, size.y / 2 - 100}, {760, 120}, Text(world, "Sale/Title"), 86, kGold, true);
     AddCloseButton(frame, size);
 
-    RectTransform* discount = Ui::CreateRect("Discount", frame.form, {0.5f, 0.5f}, {0, 330}, {300, 300});
+    RectTransform* discount = Ui::CreateRect("Discount", frame.form, {0.5f, 0.5f}, {0, 300}, {300, 300});
     AddPicture(*discount, "Badge", {0, 0}, {300, 300}, Art::Get("Shop", "SaleBadge"));
-    popup->discountLabel = AddText(*discount, "Label", {0, 0}, {240, 120}, Text(world, "Sale/Discount"), 80, kText, true);
+    popup->discountLabel = AddText(*discount, "Label", {0, 0}, {240, 120}, Text(world, "Sale/Discount"), 50, kText, true);
 
     RectTransform* pack = Ui::CreateRect("Pack", frame.form, {0.5f, 0.5f}, {0, -10}, {780, 300});
     Ui::AddImage(*pack, Panel({780, 300}, 48, Color::FromBytes(90, 50, 130), Color::FromBytes(40, 20, 70),
@@ -154,9 +176,9 @@ void BuildSalePopup(Engine::GameObject& root) {
     auto* buy = pack->gameObject().AddComponent<Framework::Button>();
     item->button = buy;
     item->gemsIcon = AddPicture(*pack, "Icon", {-250, 10}, {250, 250}, Art::Get("Shop", "GemPack_4"));
-    for (int n = 1; n <= 4; ++n) item->sprites.push_back(Art::Get("Shop", "GemPack_" + std::to_string(n)));
+    item->sprites = PackPictures();
     item->gemsLabel = AddText(*pack, "Gems", {110, 60}, {460, 110}, "", 80, kGold, true);
-    AddText(*pack, "Was", {110, -10}, {460, 50}, Text(world, "Sale/Was"), 34, kDimText);
+    AddText(*pack, "Was", {110, -8}, {460, 50}, Text(world, "Sale/Was"), 30, kDimText)->enableWordWrapping = false;
     Framework::Button* price = AddPill(*pack, "Price", {110, -84}, {320, 104}, "", kBuy);
     price->gameObject().GetComponent<Engine::Image>()->raycastTarget = false;
     item->priceLabel = price->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
@@ -167,7 +189,7 @@ void BuildSalePopup(Engine::GameObject& root) {
     Ui::AddImage(*timer, Panel({700, 110}, 55, Color::FromBytes(30, 34, 80), Color::FromBytes(20, 22, 56),
                                Color::FromBytes(255, 120, 90)));
     popup->timerLabel = AddText(*timer, "Label", {0, 0}, {660, 100}, "", 46, Color::FromBytes(255, 190, 160), true);
-    AddText(*frame.form, "Note", {0, -size.y / 2 + 110}, {760, 120}, Text(world, "Sale/Note"), 34, kDimText);
+    AddText(*frame.form, "Note", {0, -size.y / 2 + 120}, {760, 120}, Text(world, "Sale/Note"), 34, kDimText);
 
     popup->bubbles = {{"Discount", 0.15f, &discount->gameObject()},
                       {"Pack", 0.35f, &pack->gameObject()},

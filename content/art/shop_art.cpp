@@ -36,8 +36,8 @@ std::shared_ptr<Engine::Sprite> GemPack(int n) {
     }
     // Rows of gems, widest at the bottom.
     const int rows = n + 1;
-    float size = n >= 3 ? 26 : 34 - 2.0f * n;
-    float base = n >= 3 ? 62 : 30;
+    float size = n >= 3 ? 30 : 44 - 4.0f * n;
+    float base = n >= 3 ? 62 : 34;
     for (int r = 0; r < rows && r < 4; ++r) {
         int count = rows - r;
         for (int i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/world.h"
@@ -23,6 +24,7 @@ void ShopPopup::InjectDependencies() {
     if (!purchaser && director) purchaser = director->Get<Purchaser>("Purchaser");
     if (!gems) gems = world().FindObjectOfType<Gems>();
     if (Purchaser* p = purchaser.Get()) p->GemsBought.Subscribe([this](int32_t g) { Purchaser_GemsBought(g); }, this);
+    if (Player* p = player.Get()) p->RemoveAdsChanged.Subscribe([this](bool) { ShowRemoveAds(); }, this);
     if (Framework::Items* list = items.Get())
         list->ItemPreparing.Subscribe(
             [this](int, Framework::Poolable* item) {
@@ -34,7 +36,28 @@ void ShopPopup::InjectDependencies() {
 
 void ShopPopup::OnDestroy() {
     if (Purchaser* p = purchaser.Get()) p->GemsBought.UnsubscribeOwner(this);
+    if (Player* p = player.Get()) p->RemoveAdsChanged.UnsubscribeOwner(this);
     if (Framework::Items* list = items.Get()) list->ItemPreparing.UnsubscribeOwner(this);
+}
+
+void ShopPopup::OnGet() {
+    ItemsPopup::OnGet();
+    ShowRemoveAds();
+}
+
+void ShopPopup::ShowRemoveAds() {
+    Player* p = player.Get();
+    Engine::GameObject* go = removeAdsGo.Get();
+    if (!go) return;
+    bool forSale = p && !p->IsAdsRemoved();
+    go->SetActive(forSale);
+    Purchaser* seller = purchaser.Get();
+    if (forSale && removeAdsPrice && seller && seller->IsInitialized())
+        removeAdsPrice->SetText(seller->GetProductPrice(Purchaser::kProductIDRemoveAds));
+}
+
+void ShopPopup::OnRemoveAdsClick() {
+    if (Purchaser* p = purchaser.Get()) p->BuyRemoveAds();
 }
 
 void ShopPopup::Fill() {

@@ -1,8 +1,9 @@
 #pragma once
 // The shop: the balance's gem packs, each with the store's price. A tap on a pack buys it through the
 // Purchaser; when the store reports the gems bought while the shop is on screen, they fly from that pack
-// to the gem counter (one gem in ten), are added and saved, and the purchase is then confirmed.
-// Taken from the "Popups" pool as "Shop".
+// to the gem counter (one gem in ten), are added and saved, and the purchase is then confirmed. Below the
+// packs, while adverts are not removed, the removal of adverts is for sale too. Taken from the "Popups"
+// pool as "Shop".
 //
 // Lifecycle:
 //   1. InjectDependencies  the "Purchaser" (its GemsBought heard until the popup goes), the gem counter
@@ -14,8 +15,10 @@
 #include "game/screens/items_popup.h"
 
 namespace Engine {
+class GameObject;
+class Label;
 class ScrollRect;
-}
+}  // namespace Engine
 namespace Framework {
 class ScrollRoller;
 }
@@ -34,6 +37,11 @@ public:
     Engine::Handle<Framework::ScrollRoller> scrollRoller;
     Engine::Handle<Purchaser> purchaser;  // null: the director's
     Engine::Handle<Gems> gems;            // null: the one on screen
+    Engine::Handle<Engine::GameObject> removeAdsGo;  // shown while adverts are not removed
+    Engine::Label* removeAdsPrice = nullptr;         // in the popup's tree
+
+    void OnRemoveAdsClick();
+    void OnGet() override;
 
     void Fill() override;
     void Item_Clicked(int32_t gems);
@@ -43,6 +51,9 @@ public:
 
 protected:
     void OnDestroy() override;
+
+private:
+    void ShowRemoveAds();
 };
 
 }  // namespace Velorin
