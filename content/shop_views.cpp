@@ -121,24 +121,24 @@ void BuildSkinItemRow(Engine::GameObject& root) {
 }
 
 void BuildShopPopup(Engine::GameObject& root) {
-    const Vector2 size{900, 1120};
+    const Vector2 size{900, 1000};
     Frame frame = BuildFrame(root, size);
     auto* popup = root.AddComponent<Velorin::ShopPopup>();
     const Engine::World& world = root.world();
     AddText(*frame.form, "Title", {0, size.y / 2 - 90}, {700, 110}, Text(world, "Shop/Title"), 76, kText, true);
     AddText(*frame.form, "Subtitle", {0, size.y / 2 - 180}, {780, 70}, Text(world, "Shop/Subtitle"), 38, kDimText);
     AddCloseButton(frame, size);
-    List list = AddList(*frame.form, "Packs", {0, 110}, {820, 420}, "ShopItem", false);
+    // One pack shows whole; more scroll.
+    List list = AddList(*frame.form, "Packs", {0, 100}, {820, 300}, "ShopItem", false);
     popup->items = list.items;
     popup->scrollRect = list.scroll;
     popup->scrollRoller = list.roller;
-    RectTransform* noAds = Ui::CreateRect("RemoveAds", frame.form, {0.5f, 0.5f}, {0, -220}, kShopRow);
+    RectTransform* noAds = Ui::CreateRect("RemoveAds", frame.form, {0.5f, 0.5f}, {0, -170}, kShopRow);
     Ui::AddImage(*noAds, Panel(kShopRow, 40, Color::FromBytes(60, 40, 110), Color::FromBytes(30, 20, 64),
                                Color::FromBytes(200, 150, 255, 200)));
     AddPicture(*noAds, "Icon", {-kShopRow.x / 2 + 110, 0}, {140, 140}, Art::Get("Shop", "Advert"));
-    AddText(*noAds, "Caption", {-30, 24}, {360, 70}, Text(world, "Shop/RemoveAds"), 48, kText, true);
-    AddText(*noAds, "Note", {-30, -32}, {360, 50}, Text(world, "Shop/RemoveAdsNote"), 30, kDimText)->enableWordWrapping =
-        false;
+    AddText(*noAds, "Caption", {-50, 24}, {320, 70}, Text(world, "Shop/RemoveAds"), 48, kText, true);
+    AddText(*noAds, "Note", {-50, -32}, {320, 50}, Text(world, "Shop/RemoveAdsNote"), 28, kDimText);
     Framework::Button* removeAds = AddPill(*noAds, "Price", {kShopRow.x / 2 - 140, 0}, {230, 100}, "", kBuy);
     popup->removeAdsGo = &noAds->gameObject();
     popup->removeAdsPrice = removeAds->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();

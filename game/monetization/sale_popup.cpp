@@ -89,12 +89,6 @@ void SalePopup::ShowTimeLeft() {
     timerLabel->SetText(Engine::Format(pattern, left));
 }
 
-bool SalePopup::OnScreen() const {
-    return gameObject().activeInHierarchy() && Gear &&
-           (Gear->CurrentStage == Framework::PopupGear::Stage::Presenting ||
-            Gear->CurrentStage == Framework::PopupGear::Stage::Presented);
-}
-
 void SalePopup::Buy() {
     if (Player* p = player.Get()) p->LogEvent("BuyGems", {{"count", std::to_string(kSaleGems)}});
     if (Purchaser* p = purchaser.Get()) p->BuyGems(kSaleGems);
@@ -103,7 +97,7 @@ void SalePopup::Buy() {
 void SalePopup::Purchaser_GemsBought(int32_t count) {
     Purchaser* seller = purchaser.Get();
     Player* buyer = player.Get();
-    if (!seller || !buyer || !OnScreen() || !seller->ClaimGems()) return;
+    if (!seller || !buyer || !IsShown() || !seller->ClaimGems()) return;
     buyer->LogEvent("BuyGems_Success", {{"count", std::to_string(kSaleGems)}});
     Engine::Handle<Purchaser> heldSeller = seller;
     Engine::Handle<SalePopup> self = this;
@@ -111,7 +105,7 @@ void SalePopup::Purchaser_GemsBought(int32_t count) {
     PayOutGems(gems.Get(), *buyer, count, kFlightDelay, from, kFlightCountCoef, [heldSeller, self] {
         if (Purchaser* p = heldSeller.Get()) p->ConfirmGems();
         SalePopup* popup = self.Get();
-        if (popup && popup->OnScreen() && popup->Gear) {
+        if (popup && popup->IsShown() && popup->Gear) {
             popup->Gear->SetResult(Framework::PopupGear::Result::Agree);
             popup->Gear->Close(true);
         }

@@ -68,7 +68,6 @@ protected:
 private:
     Engine::Routine DelayedFill_Routine();
     void ShowTimeLeft();
-    bool OnScreen() const;
 };
 
 }  // namespace Velorin

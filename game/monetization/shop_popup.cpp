@@ -87,10 +87,7 @@ void ShopPopup::Item_Clicked(int32_t count) {
 void ShopPopup::Purchaser_GemsBought(int32_t count) {
     Purchaser* seller = purchaser.Get();
     Player* buyer = player.Get();
-    bool onScreen = gameObject().activeInHierarchy() && Gear &&
-                    (Gear->CurrentStage == Framework::PopupGear::Stage::Presenting ||
-                     Gear->CurrentStage == Framework::PopupGear::Stage::Presented);
-    if (!seller || !buyer || !onScreen || !seller->ClaimGems()) return;
+    if (!seller || !buyer || !IsShown() || !seller->ClaimGems()) return;
     // The pack of that size, else the first: where the gems fly from.
     Engine::RectTransform* from = nullptr;
     if (Framework::Items* list = items.Get(); list && balanceData && !balanceData->shop.empty()) {

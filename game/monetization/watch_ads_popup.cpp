@@ -21,7 +21,6 @@
 namespace Velorin {
 
 using Result = Framework::PopupGear::Result;
-using GearStage = Framework::PopupGear::Stage;
 
 void WatchAdsPopup::InjectDependencies() {
     Popup::InjectDependencies();
@@ -63,9 +62,7 @@ void WatchAdsPopup::OnWatchButtonClick() {
 }
 
 void WatchAdsPopup::Rewarded() {
-    bool onScreen = gameObject().activeInHierarchy() && Gear &&
-                    (Gear->CurrentStage == GearStage::Presenting || Gear->CurrentStage == GearStage::Presented);
-    if (!onScreen) return Pay();
+    if (!IsShown()) return Pay();
     Gear->SetResult(Result::Agree);
     Gear->Close(true);
 }

@@ -1,5 +1,7 @@
-// The store's review prompt at run starts: when it is due, and what its answers do.
+// The store app's prompts: the review prompt at run starts (when it is due, what its answers do) and the
+// in-app update.
 #include "game/monetization/rate_prompt.h"
+#include "game/monetization/update_check.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +119,64 @@ TEST_F(RatePromptTest, NotDueOrInTheEditorNothingIsAsked) {
     EXPECT_FALSE(prompt->ShowRatePromptIfDue());
     Testing::StepSeconds(w.world, 3, 0.05);
     EXPECT_TRUE(review.calls.empty());
+}
+
+// The update manager as the test answers it: one check, a download in two steps.
+class Updates : public Platform::UpdateManager {
+public:
+    void CheckForUpdate(std::function<void(const Platform::UpdateInfo&)> done) override {
+        calls.push_back("check");
+        done(info);
+    }
+    void StartUpdate(const Platform::UpdateInfo&, std::function<void(const Platform::InstallState&)> onState) override {
+        calls.push_back("start");
+        onState({Platform::InstallStatus::Downloading, 512, 2048});
+        onState({Platform::InstallStatus::Downloaded, 2048, 2048});
+    }
+    void CompleteUpdate() override { calls.push_back("complete"); }
+    Platform::UpdateInfo info;
+    std::vector<std::string> calls;
+};
+
+class UpdateCheckTest : public ::testing::Test {
+protected:
+    UpdateCheckTest() {
+        world.SetService<Platform::UpdateManager>(&updates);
+        check = world.CreateObject("StorePrompts")->AddComponent<Velorin::UpdateCheck>();
+    }
+    ~UpdateCheckTest() override {
+        world.DestroyAll();
+        world.ClearService<Platform::UpdateManager>(&updates);
+    }
+    Engine::World world;
+    Updates updates;
+    Engine::LogCapture log;
+    Velorin::UpdateCheck* check = nullptr;
+};
+
+TEST_F(UpdateCheckTest, AnAvailableUpdateIsTakenDownloadedAndInstalled) {
+    updates.info.availability = Platform::UpdateAvailability::Available;
+    check->CheckForUpdateSoon();
+    Testing::StepSeconds(world, 0.4, 0.05);
+    EXPECT_TRUE(updates.calls.empty()) << "half a second later";
+    Testing::StepSeconds(world, 0.2, 0.05);
+    EXPECT_EQ(updates.calls, (std::vector<std::string>{"check", "start", "complete"}));
+    EXPECT_TRUE(log.Contains("[UpdateCheck] Downloaded: 512 from a total of: 2048"));
+    EXPECT_TRUE(log.Contains("[UpdateCheck] Status: Update downloaded"));
+}
+
+TEST_F(UpdateCheckTest, NoUpdateOrTheEditorTakesNothing) {
+    updates.info.availability = Platform::UpdateAvailability::NotAvailable;
+    check->CheckForUpdate();
+    EXPECT_EQ(updates.calls, (std::vector<std::string>{"check"}));
+    updates.info = {Platform::UpdateAvailability::Unknown, 0, 0, "the store cannot be reached"};
+    check->CheckForUpdate();
+    EXPECT_TRUE(log.ContainsError("[UpdateCheck] CheckForUpdate: the store cannot be reached"));
+    updates.calls.clear();
+    world.application().isEditor = true;
+    check->CheckForUpdateSoon();
+    Testing::StepSeconds(world, 1, 0.05);
+    EXPECT_TRUE(updates.calls.empty());
 }
 
 }  // namespace
