@@ -17,7 +17,9 @@ namespace {
 constexpr int kBlockerOrder = 900;
 }  // namespace
 
-void BuildPurchaser(Engine::GameObject& go) { go.AddComponent<Velorin::Purchaser>(); }
+void BuildPurchaser(Engine::GameObject& go) {
+    go.AddComponent<Velorin::Purchaser>();
+}
 
 void BuildAdvertiser(Engine::GameObject& go) {
     auto* advertiser = go.AddComponent<Velorin::Advertiser>();
@@ -30,7 +32,9 @@ void BuildAdvertiser(Engine::GameObject& go) {
     advertiser->blockerGo = &canvas->gameObject();
 }
 
-void BuildReminder(Engine::GameObject& go) { go.AddComponent<Velorin::Reminder>(); }
+void BuildReminder(Engine::GameObject& go) {
+    go.AddComponent<Velorin::Reminder>();
+}
 
 void BuildStorePrompts(Engine::GameObject& go) {
     go.AddComponent<Velorin::RatePrompt>();

@@ -45,6 +45,8 @@ void RegisterMonetizationPopups(Engine::World& world) {
     Register(world, kUpdate, true);
 }
 
-std::span<const char* const> MonetizationPopupNames() { return kNames; }
+std::span<const char* const> MonetizationPopupNames() {
+    return kNames;
+}
 
 }  // namespace Content

@@ -26,7 +26,8 @@ void BuildWatchAdsPopup(Engine::GameObject& root) {
     Frame frame = BuildFrame(root, size);
     auto* popup = root.AddComponent<Velorin::WatchAdsPopup>();
     const Engine::World& world = root.world();
-    AddText(*frame.form, "Title", {0, size.y / 2 - 90}, {700, 110}, Text(world, "WatchAds/Title"), 72, kText, true);
+    AddText(*frame.form, "Title", {0, size.y / 2 - 90}, {700, 110}, Text(world, "WatchAds/Title"), 72, kText,
+            true);
     AddCloseButton(frame, size);
     AddPicture(*frame.form, "Advert", {0, 150}, {300, 300}, Art::Get("Shop", "Advert"));
     popup->gemsCountLabel = AddText(*frame.form, "Count", {0, -60}, {500, 120}, "", 90, kGold, true);
@@ -45,16 +46,19 @@ void BuildRatePopup(Engine::GameObject& root) {
     Frame frame = BuildFrame(root, size, false);
     auto* popup = root.AddComponent<Velorin::RatePopup>();
     const Engine::World& world = root.world();
-    AddText(*frame.form, "Title", {0, size.y / 2 - 90}, {760, 110}, Text(world, "Rate/Title"), 66, kText, true);
+    AddText(*frame.form, "Title", {0, size.y / 2 - 90}, {760, 110}, Text(world, "Rate/Title"), 66, kText,
+            true);
     for (int i = 0; i < 5; ++i)
         AddPicture(*frame.form, "Star", {(i - 2) * 130.0f, 190}, {120, 120}, Art::Get("UI", "Star"), kGold);
     AddText(*frame.form, "Message", {0, 20}, {760, 160}, Text(world, "Rate/Message"), 40, kDimText);
-    Framework::Button* rate = AddPill(*frame.form, "Rate", {0, -150}, {520, 130}, Text(world, "Rate/Rate"), kBuy);
+    Framework::Button* rate =
+        AddPill(*frame.form, "Rate", {0, -150}, {520, 130}, Text(world, "Rate/Rate"), kBuy);
     Engine::Handle<Velorin::RatePopup> held = popup;
     rate->onClick = [held] {
         if (Velorin::RatePopup* p = held.Get()) p->OnRateButtonClick();
     };
-    Framework::Button* later = AddPill(*frame.form, "Later", {-190, -320}, kAnswer, Text(world, "Rate/Later"), kFace);
+    Framework::Button* later =
+        AddPill(*frame.form, "Later", {-190, -320}, kAnswer, Text(world, "Rate/Later"), kFace);
     Framework::Button* never = AddPill(*frame.form, "Never", {190, -320}, kAnswer, Text(world, "Rate/Never"),
                                        Color::FromBytes(112, 120, 168));
     frame.gear->buttons.push_back({"Rate", rate, Result::Agree});
@@ -71,8 +75,10 @@ void BuildUpdatePopup(Engine::GameObject& root) {
     Engine::Label* message =
         AddText(*frame.form, "Message", {0, 30}, {780, 260}, Text(world, "Popups/UpdateMessage"), 46, kText);
     message->enableWordWrapping = true;
-    Framework::Button* ok = AddPill(*frame.form, "Ok", {-200, -220}, kAnswer, Text(world, "Popups/Ok"), kFace);
-    Framework::Button* update = AddPill(*frame.form, "Update", {200, -220}, kAnswer, Text(world, "Popups/Update"), kBuy);
+    Framework::Button* ok =
+        AddPill(*frame.form, "Ok", {-200, -220}, kAnswer, Text(world, "Popups/Ok"), kFace);
+    Framework::Button* update =
+        AddPill(*frame.form, "Update", {200, -220}, kAnswer, Text(world, "Popups/Update"), kBuy);
     Engine::Handle<Velorin::UpdatePopup> held = popup;
     update->onClick = [held] {
         if (Velorin::UpdatePopup* p = held.Get()) p->OnUpdateButtonClick();

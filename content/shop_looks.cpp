@@ -44,10 +44,16 @@ std::shared_ptr<Engine::Sprite> Panel(Vector2 size, float radius, Color top, Col
     // Drawn at half size and shown at full: painting is the slow part of building a popup. Main thread only.
     using Key = std::tuple<int, int, int, uint32_t, uint32_t, uint32_t>;
     static std::map<Key, std::shared_ptr<Engine::Sprite>> panels;
-    Key key{static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(radius), Pack(top), Pack(bottom), Pack(border)};
+    Key key{static_cast<int>(size.x),
+            static_cast<int>(size.y),
+            static_cast<int>(radius),
+            Pack(top),
+            Pack(bottom),
+            Pack(border)};
     auto it = panels.find(key);
     if (it != panels.end()) return it->second;
-    auto panel = Art::MakePanel(static_cast<int>(size.x / 2), static_cast<int>(size.y / 2), radius / 2, top, bottom, border);
+    auto panel = Art::MakePanel(static_cast<int>(size.x / 2), static_cast<int>(size.y / 2), radius / 2, top,
+                                bottom, border);
     panels.emplace(key, panel);
     return panel;
 }
@@ -78,8 +84,8 @@ Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, bool behindCloses) 
     return frame;
 }
 
-Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& text,
-                       float fontSize, Color color, bool bold) {
+Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
+                       const std::string& text, float fontSize, Color color, bool bold) {
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
     Engine::Label* label = Ui::AddLabel(*rt, text, fontSize, color);
     label->bold = bold;
@@ -99,16 +105,18 @@ Engine::Image* AddPicture(RectTransform& parent, const char* name, Vector2 posit
 Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
                            const std::string& caption, Color face) {
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
-    Ui::AddImage(*rt, Panel(size, size.y / 2, face, Color(face.r * 0.6f, face.g * 0.6f, face.b * 0.6f), Color(1, 1, 1, 0.4f)));
-    Engine::Label* label = AddText(*rt, "Caption", {0, 0}, {size.x - 24, size.y}, caption, size.y * 0.38f, kText, true);
+    Ui::AddImage(*rt, Panel(size, size.y / 2, face, Color(face.r * 0.6f, face.g * 0.6f, face.b * 0.6f),
+                            Color(1, 1, 1, 0.4f)));
+    Engine::Label* label =
+        AddText(*rt, "Caption", {0, 0}, {size.x - 24, size.y}, caption, size.y * 0.38f, kText, true);
     label->enableWordWrapping = false;
     return rt->gameObject().AddComponent<Framework::Button>();
 }
 
 Framework::Button* AddCloseButton(const Frame& frame, Vector2 formSize) {
     const float size = 92;
-    RectTransform* rt = Ui::CreateRect("Back", frame.form, {0.5f, 0.5f}, {formSize.x / 2 - 62, formSize.y / 2 - 62},
-                                       {size, size});
+    RectTransform* rt = Ui::CreateRect("Back", frame.form, {0.5f, 0.5f},
+                                       {formSize.x / 2 - 62, formSize.y / 2 - 62}, {size, size});
     Ui::AddImage(*rt, Art::Get("UI", "Disc"), Color::FromBytes(200, 70, 100));
     AddPicture(*rt, "Icon", {0, 0}, {size * 0.5f, size * 0.5f}, Art::Get("Shop", "Close"));
     auto* button = rt->gameObject().AddComponent<Framework::Button>();
@@ -132,7 +140,8 @@ List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 
     ribbon->space = 16;
     ribbon->endIndent = 10;
     auto* pool = list.content->gameObject().AddComponent<Framework::Pool>();
-    pool->objectsConfigs.push_back({row, parent.world().resources().Find("Prefabs/Rows/" + row), 0, true, "Self", false});
+    pool->objectsConfigs.push_back(
+        {row, parent.world().resources().Find("Prefabs/Rows/" + row), 0, true, "Self", false});
     list.scroll = list.viewport->gameObject().AddComponent<Engine::ScrollRect>();
     list.scroll->content = list.content;
     list.scroll->viewport = list.viewport;

@@ -55,8 +55,8 @@ struct Frame {
 // on it closes the popup when behindCloses) and the form ("Form") of that size.
 Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, bool behindCloses = true);
 
-Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& text,
-                       float fontSize, Color color = kText, bool bold = false);
+Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
+                       const std::string& text, float fontSize, Color color = kText, bool bold = false);
 Engine::Image* AddPicture(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
                           std::shared_ptr<Engine::Sprite> sprite, Color color = Color::White());
 // A pill with a caption; its label is the child "Caption".

@@ -54,7 +54,8 @@ private:
         return stage.popups ? stage.popups->Get<T>(name) : nullptr;
     }
     static void Close(Velorin::Popup* popup) {
-        if (popup && popup->Gear && popup->Gear->CurrentStage != Stage::Unpresenting) popup->Gear->Close(true);
+        if (popup && popup->Gear && popup->Gear->CurrentStage != Stage::Unpresenting)
+            popup->Gear->Close(true);
     }
     Platform::PurchaseScreen* Sheet() const {
         auto* store = dynamic_cast<Platform::EmbeddedStore*>(Platform::PurchaseService::Of(world()));
@@ -88,11 +89,16 @@ private:
 
     Engine::Routine Only_Routine() {
         co_await Engine::RealSeconds{0.2};
-        if (only == "shop") Open<Velorin::Popup>("Shop");
-        else if (only == "sale") Open<Velorin::Popup>("Sale");
-        else if (only == "offer") OpenOffer();
-        else if (only == "watch") Open<Velorin::Popup>("WatchAds");
-        else if (only == "rate") Open<Velorin::Popup>("Rate");
+        if (only == "shop")
+            Open<Velorin::Popup>("Shop");
+        else if (only == "sale")
+            Open<Velorin::Popup>("Sale");
+        else if (only == "offer")
+            OpenOffer();
+        else if (only == "watch")
+            Open<Velorin::Popup>("WatchAds");
+        else if (only == "rate")
+            Open<Velorin::Popup>("Rate");
         else if (only == "purchase") {
             if (auto* shop = Open<Velorin::ShopPopup>("Shop")) co_await BuyFirstPack(shop);
         } else if (only == "advert") {
@@ -136,7 +142,8 @@ Engine::GameObject* BuildShopScene(Engine::World& world) {
     Engine::RectTransform* sky = Ui::CreateCanvas(world, "Sky", &root->transform(), {1080, 1920});
     Ui::AddImage(*Ui::CreateStretched("Space", sky), Art::MakeSpaceBackground(270, 480, 5));
     Shop::AddPicture(*sky, "Rocket", {0, -250}, {360, 360}, Art::Get("Ships", "Rocket"));
-    Shop::AddText(*sky, "Title", {0, 600}, {1000, 120}, "<color=#7FE8FF>Velorin</color> shop", 76, Shop::kText, true);
+    Shop::AddText(*sky, "Title", {0, 600}, {1000, 120}, "<color=#7FE8FF>Velorin</color> shop", 76,
+                  Shop::kText, true);
 
     auto* tour = root->AddComponent<ShopTour>();
     if (const char* only = std::getenv("VELORIN_SHOP_OPEN")) tour->only = only;

@@ -64,8 +64,9 @@ std::shared_ptr<Velorin::Data::BalanceData> FallbackTree() {
     auto tree = std::make_shared<Velorin::Data::BalanceData>();
     tree->shop = {{"gems5000", 5000}};
     tree->store = {{1, 30, 0}};
-    tree->offers = {{1, 0, 1, false, {}}, {2, 150, 2, false, {}}, {21, 0, 1, false, {}}, {22, 150, 1, false, {}},
-                    {23, 250, 2, false, {}}, {24, 400, 2, false, {}}, {28, 2000, 4, true, {}}};
+    tree->offers = {{1, 0, 1, false, {}},    {2, 150, 2, false, {}},  {21, 0, 1, false, {}},
+                    {22, 150, 1, false, {}}, {23, 250, 2, false, {}}, {24, 400, 2, false, {}},
+                    {28, 2000, 4, true, {}}};
     return tree;
 }
 
@@ -76,7 +77,8 @@ std::shared_ptr<Velorin::Data::BalanceData> ShippedBalance(Engine::World& world)
     auto tree = std::make_shared<Velorin::Data::BalanceData>();
     std::string error;
     if (text && Velorin::Data::FromJson(*text, *tree, error)) return tree;
-    Engine::Log::Warning("[Shop] The readable balance is not here" + (error.empty() ? std::string() : ": " + error) +
+    Engine::Log::Warning("[Shop] The readable balance is not here" +
+                         (error.empty() ? std::string() : ": " + error) +
                          "; a small tree of its own stands in");
     return FallbackTree();
 }

@@ -35,10 +35,10 @@ constexpr Vector2 kOfferCell{250, 310};
 constexpr Vector2 kSkinCell{130, 130};
 
 // Rarity 1 to 4: the cell's back and its rim.
-const Color kRarityColors[] = {Color::FromBytes(92, 110, 150),  Color::FromBytes(170, 190, 230),
-                               Color::FromBytes(40, 120, 200),  Color::FromBytes(120, 220, 255),
-                               Color::FromBytes(130, 60, 200),  Color::FromBytes(230, 150, 255),
-                               Color::FromBytes(200, 120, 20),  Color::FromBytes(255, 220, 90)};
+const Color kRarityColors[] = {Color::FromBytes(92, 110, 150), Color::FromBytes(170, 190, 230),
+                               Color::FromBytes(40, 120, 200), Color::FromBytes(120, 220, 255),
+                               Color::FromBytes(130, 60, 200), Color::FromBytes(230, 150, 255),
+                               Color::FromBytes(200, 120, 20), Color::FromBytes(255, 220, 90)};
 
 // Resting, pressed and selected looks of a cell's halo, and the equipped cell's green.
 void StyleCell(Framework::Button& button) {
@@ -73,7 +73,8 @@ void BuildShopItemRow(Engine::GameObject& root) {
     AddBlink(*rt, kShopRow, 40);
     auto* button = root.AddComponent<Framework::Button>();
     auto* item = root.AddComponent<Velorin::ShopItem>();
-    item->gemsIcon = AddPicture(*rt, "Pack", {-kShopRow.x / 2 + 110, 0}, {160, 160}, Art::Get("Shop", "GemPack_1"));
+    item->gemsIcon =
+        AddPicture(*rt, "Pack", {-kShopRow.x / 2 + 110, 0}, {160, 160}, Art::Get("Shop", "GemPack_1"));
     item->sprites = PackPictures();
     item->gemsLabel = AddText(*rt, "Gems", {-20, 0}, {320, 100}, "", 64, kGold, true);
     Framework::Button* price = AddPill(*rt, "Price", {kShopRow.x / 2 - 140, 0}, {230, 100}, "", kBuy);
@@ -93,15 +94,19 @@ void BuildOfferItemRow(Engine::GameObject& root) {
     auto* cell = root.AddComponent<Velorin::OfferItem>();
     Vector2 inner = kOfferCell - Vector2{16, 16};
     RectTransform* edge = Ui::CreateRect("Rarity", rt, {0.5f, 0.5f}, {0, 0}, inner);
-    cell->rarityGradientEdge = Ui::AddImage(*edge, Panel(inner, 40, Color::White(), Color::White(), Color::White()));
+    cell->rarityGradientEdge =
+        Ui::AddImage(*edge, Panel(inner, 40, Color::White(), Color::White(), Color::White()));
     RectTransform* back = Ui::CreateRect("Back", edge, {0.5f, 0.5f}, {0, 0}, inner - Vector2{10, 10});
-    cell->rarityGradient = Ui::AddImage(*back, Panel(inner - Vector2{10, 10}, 36, Color(1, 1, 1, 0.55f),
-                                                     Color(0.25f, 0.25f, 0.35f, 0.95f), Color(1, 1, 1, 0.25f)));
+    cell->rarityGradient =
+        Ui::AddImage(*back, Panel(inner - Vector2{10, 10}, 36, Color(1, 1, 1, 0.55f),
+                                  Color(0.25f, 0.25f, 0.35f, 0.95f), Color(1, 1, 1, 0.25f)));
     cell->iconImage = AddPicture(*rt, "Icon", {0, 30}, {190, 190}, nullptr);
     cell->priceLabel = AddText(*rt, "Price", {0, -112}, {230, 60}, "", 40, kText, true);
     cell->equipedGo = &AddPicture(*rt, "Equiped", {kOfferCell.x / 2 - 40, kOfferCell.y / 2 - 40}, {64, 64},
-                                  Art::Get("Shop", "Check"))->gameObject();
-    cell->idLabel = AddText(*rt, "Id", {-kOfferCell.x / 2 + 34, kOfferCell.y / 2 - 30}, {60, 40}, "", 26, kDimText);
+                                  Art::Get("Shop", "Check"))
+                           ->gameObject();
+    cell->idLabel =
+        AddText(*rt, "Id", {-kOfferCell.x / 2 + 34, kOfferCell.y / 2 - 30}, {60, 40}, "", 26, kDimText);
     cell->rarityColors.assign(std::begin(kRarityColors), std::end(kRarityColors));
     cell->button = button;
     cell->waveConfig.blink = false;
@@ -114,7 +119,8 @@ void BuildSkinItemRow(Engine::GameObject& root) {
     Ui::AddImage(*rt, Art::Get("UI", "Disc"), Color::FromBytes(40, 50, 110));
     auto* item = root.AddComponent<Velorin::SkinItem>();
     item->iconImage = AddPicture(*rt, "Icon", {0, 0}, kSkinCell * 0.8f, nullptr);
-    item->equipedGo = &AddPicture(*rt, "Equiped", {42, -42}, {48, 48}, Art::Get("Shop", "Check"))->gameObject();
+    item->equipedGo =
+        &AddPicture(*rt, "Equiped", {42, -42}, {48, 48}, Art::Get("Shop", "Check"))->gameObject();
     item->waveConfig.blink = false;
     item->waveConfig.jellify = false;
     PassPointers(*rt);
@@ -125,8 +131,10 @@ void BuildShopPopup(Engine::GameObject& root) {
     Frame frame = BuildFrame(root, size);
     auto* popup = root.AddComponent<Velorin::ShopPopup>();
     const Engine::World& world = root.world();
-    AddText(*frame.form, "Title", {0, size.y / 2 - 90}, {700, 110}, Text(world, "Shop/Title"), 76, kText, true);
-    AddText(*frame.form, "Subtitle", {0, size.y / 2 - 180}, {780, 70}, Text(world, "Shop/Subtitle"), 38, kDimText);
+    AddText(*frame.form, "Title", {0, size.y / 2 - 90}, {700, 110}, Text(world, "Shop/Title"), 76, kText,
+            true);
+    AddText(*frame.form, "Subtitle", {0, size.y / 2 - 180}, {780, 70}, Text(world, "Shop/Subtitle"), 38,
+            kDimText);
     AddCloseButton(frame, size);
     // One pack shows whole; more scroll.
     List list = AddList(*frame.form, "Packs", {0, 100}, {820, 300}, "ShopItem", false);
@@ -141,7 +149,8 @@ void BuildShopPopup(Engine::GameObject& root) {
     AddText(*noAds, "Note", {-50, -32}, {320, 50}, Text(world, "Shop/RemoveAdsNote"), 28, kDimText);
     Framework::Button* removeAds = AddPill(*noAds, "Price", {kShopRow.x / 2 - 140, 0}, {230, 100}, "", kBuy);
     popup->removeAdsGo = &noAds->gameObject();
-    popup->removeAdsPrice = removeAds->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    popup->removeAdsPrice =
+        removeAds->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
     Engine::Handle<Velorin::ShopPopup> seller = popup;
     removeAds->onClick = [seller] {
         if (Velorin::ShopPopup* shop = seller.Get()) shop->OnRemoveAdsClick();
@@ -153,7 +162,8 @@ void BuildShopPopup(Engine::GameObject& root) {
     free->onClick = [held] {
         Velorin::ShopPopup* shop = held.Get();
         Framework::Director* director = shop ? shop->director.Get() : nullptr;
-        if (auto* popups = director ? director->Get<Framework::Pool>("Popups") : nullptr) popups->Get("WatchAds");
+        if (auto* popups = director ? director->Get<Framework::Pool>("Popups") : nullptr)
+            popups->Get("WatchAds");
     };
 }
 
@@ -162,12 +172,14 @@ void BuildSalePopup(Engine::GameObject& root) {
     Frame frame = BuildFrame(root, size);
     auto* popup = root.AddComponent<Velorin::SalePopup>();
     const Engine::World& world = root.world();
-    AddText(*frame.form, "Title", {0, size.y / 2 - 100}, {760, 120}, Text(world, "Sale/Title"), 86, kGold, true);
+    AddText(*frame.form, "Title", {0, size.y / 2 - 100}, {760, 120}, Text(world, "Sale/Title"), 86, kGold,
+            true);
     AddCloseButton(frame, size);
 
     RectTransform* discount = Ui::CreateRect("Discount", frame.form, {0.5f, 0.5f}, {0, 300}, {300, 300});
     AddPicture(*discount, "Badge", {0, 0}, {300, 300}, Art::Get("Shop", "SaleBadge"));
-    popup->discountLabel = AddText(*discount, "Label", {0, 0}, {240, 120}, Text(world, "Sale/Discount"), 50, kText, true);
+    popup->discountLabel =
+        AddText(*discount, "Label", {0, 0}, {240, 120}, Text(world, "Sale/Discount"), 50, kText, true);
 
     RectTransform* pack = Ui::CreateRect("Pack", frame.form, {0.5f, 0.5f}, {0, -10}, {780, 300});
     Ui::AddImage(*pack, Panel({780, 300}, 48, Color::FromBytes(90, 50, 130), Color::FromBytes(40, 20, 70),
@@ -178,7 +190,8 @@ void BuildSalePopup(Engine::GameObject& root) {
     item->gemsIcon = AddPicture(*pack, "Icon", {-250, 10}, {250, 250}, Art::Get("Shop", "GemPack_4"));
     item->sprites = PackPictures();
     item->gemsLabel = AddText(*pack, "Gems", {110, 60}, {460, 110}, "", 80, kGold, true);
-    AddText(*pack, "Was", {110, -8}, {460, 50}, Text(world, "Sale/Was"), 30, kDimText)->enableWordWrapping = false;
+    AddText(*pack, "Was", {110, -8}, {460, 50}, Text(world, "Sale/Was"), 30, kDimText)->enableWordWrapping =
+        false;
     Framework::Button* price = AddPill(*pack, "Price", {110, -84}, {320, 104}, "", kBuy);
     price->gameObject().GetComponent<Engine::Image>()->raycastTarget = false;
     item->priceLabel = price->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
@@ -188,7 +201,8 @@ void BuildSalePopup(Engine::GameObject& root) {
     RectTransform* timer = Ui::CreateRect("Timer", frame.form, {0.5f, 0.5f}, {0, -260}, {700, 110});
     Ui::AddImage(*timer, Panel({700, 110}, 55, Color::FromBytes(30, 34, 80), Color::FromBytes(20, 22, 56),
                                Color::FromBytes(255, 120, 90)));
-    popup->timerLabel = AddText(*timer, "Label", {0, 0}, {660, 100}, "", 46, Color::FromBytes(255, 190, 160), true);
+    popup->timerLabel =
+        AddText(*timer, "Label", {0, 0}, {660, 100}, "", 46, Color::FromBytes(255, 190, 160), true);
     AddText(*frame.form, "Note", {0, -size.y / 2 + 120}, {760, 120}, Text(world, "Sale/Note"), 34, kDimText);
 
     popup->bubbles = {{"Discount", 0.15f, &discount->gameObject()},
@@ -203,11 +217,13 @@ void BuildBuyOfferPopup(Engine::GameObject& root) {
     const Engine::World& world = root.world();
     popup->nameLabel = AddText(*frame.form, "Name", {0, size.y / 2 - 90}, {720, 100}, "", 64, kText, true);
     AddCloseButton(frame, size);
-    List cell = AddList(*frame.form, "Offer", {0, 200}, {kOfferCell.x + 40, kOfferCell.y + 40}, "OfferItem", true);
+    List cell =
+        AddList(*frame.form, "Offer", {0, 200}, {kOfferCell.x + 40, kOfferCell.y + 40}, "OfferItem", true);
     cell.scroll->horizontal = false;  // one cell: nothing to scroll
     popup->items = cell.items;
     popup->actionButton = AddPill(*frame.form, "Action", {0, -60}, {560, 124}, "", kBuy);
-    popup->actionLabel = popup->actionButton->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    popup->actionLabel =
+        popup->actionButton->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
     AddText(*frame.form, "Owned", {0, -200}, {720, 60}, Text(world, "Offers/Owned"), 38, kDimText);
     List owned = AddList(*frame.form, "Skins", {0, -330}, {760, 170}, "SkinItem", true);
     popup->skinItems = owned.items;

@@ -30,7 +30,8 @@ std::shared_ptr<Engine::Sprite> GemPack(int n) {
     if (n >= 3) {
         // A chest under the heap.
         Color wood = Hex(n == 4 ? "#B8742A" : "#8A5A2B");
-        p.Fill(RoundedBox({64, 36}, {46, 22}, 6), LinearGradient({0, 58}, Shade(wood, 1.2f), {0, 14}, Shade(wood, 0.6f)));
+        p.Fill(RoundedBox({64, 36}, {46, 22}, 6),
+               LinearGradient({0, 58}, Shade(wood, 1.2f), {0, 14}, Shade(wood, 0.6f)));
         p.Fill(RoundedBox({64, 40}, {48, 4}, 2), Hex("#F2C14E"));
         p.Fill(RoundedBox({64, 32}, {6, 8}, 2), Hex("#F2C14E"));
     }
@@ -67,7 +68,8 @@ std::shared_ptr<Engine::Sprite> Advert() {
     Painter p(kSize, kSize);
     Vector2 c = p.center();
     p.Add(Circle(c, 64), GlowPaint(c, 64, Hex("#7FE8FF").WithAlpha(0.45f), 2));
-    p.Fill(RoundedBox({64, 70}, {50, 36}, 10), LinearGradient({0, 106}, Hex("#3A4A8C"), {0, 34}, Hex("#1A2250")));
+    p.Fill(RoundedBox({64, 70}, {50, 36}, 10),
+           LinearGradient({0, 106}, Hex("#3A4A8C"), {0, 34}, Hex("#1A2250")));
     p.Fill(Subtract(RoundedBox({64, 70}, {50, 36}, 10), RoundedBox({64, 70}, {44, 30}, 7)), Hex("#9FE8FF"));
     p.Fill(Polygon({{54, 86}, {54, 54}, {82, 70}}), Color::White());
     p.Fill(RoundedBox({64, 24}, {22, 5}, 3), Hex("#9FE8FF"));
@@ -91,7 +93,8 @@ std::shared_ptr<Engine::Sprite> SaleBadge() {
 std::shared_ptr<Engine::Sprite> Lock() {
     Painter p(kSize, kSize);
     p.Fill(Arc({64, 74}, 24, 9, 0, 180), Hex("#C8D0E0"));
-    p.Fill(RoundedBox({64, 48}, {34, 28}, 8), LinearGradient({0, 76}, Hex("#E6ECF5"), {0, 20}, Hex("#8C97AD")));
+    p.Fill(RoundedBox({64, 48}, {34, 28}, 8),
+           LinearGradient({0, 76}, Hex("#E6ECF5"), {0, 20}, Hex("#8C97AD")));
     p.Fill(Circle({64, 52}, 7), Hex("#3A4150"));
     p.Fill(RoundedBox({64, 40}, {3, 9}, 2), Hex("#3A4150"));
     return ToSprite("Lock", p);

@@ -17,7 +17,9 @@ public:
     Listener(std::shared_ptr<Flags> flags, bool rewarded) : flags_(std::move(flags)), rewarded_(rewarded) {}
 
     void OnAdLoaded() override { Note("OnAdLoaded"); }
-    void OnAdFailedToLoad(const Platform::AdError&) override { Note("OnAdFailedToLoad"); }  // the load check retries
+    void OnAdFailedToLoad(const Platform::AdError&) override {
+        Note("OnAdFailedToLoad");
+    }  // the load check retries
     void OnAdOpening() override {
         Note("OnAdOpening");
         (rewarded_ ? flags_->rewardedOpen : flags_->interstitialOpen) = true;
@@ -53,7 +55,8 @@ public:
 
 private:
     void Note(const char* report) const {
-        Engine::Log::Info(std::string("[Advertiser] ") + (rewarded_ ? "Rewarded_" : "Interstitial_") + report);
+        Engine::Log::Info(std::string("[Advertiser] ") + (rewarded_ ? "Rewarded_" : "Interstitial_") +
+                          report);
     }
 
     std::shared_ptr<Flags> flags_;
@@ -63,7 +66,9 @@ private:
 Advertiser::Advertiser() = default;
 Advertiser::~Advertiser() = default;
 
-Advertiser* Advertiser::Find(const Engine::World& world) { return world.FindObjectOfType<Advertiser>(true); }
+Advertiser* Advertiser::Find(const Engine::World& world) {
+    return world.FindObjectOfType<Advertiser>(true);
+}
 
 bool Advertiser::OnDeveloperDevice() const {
     const Build* build = world().FindObjectOfType<Build>(true);
@@ -82,11 +87,13 @@ void Advertiser::Start() {
     if (OnDeveloperDevice()) {
         Platform::AdUnitIds test = service_->TestUnitIds();
         rewardedAdUnitId = testRewardedAdUnitId.empty() ? test.rewarded : testRewardedAdUnitId;
-        interstitialAdUnitId = testInterstitialAdUnitId.empty() ? test.interstitial : testInterstitialAdUnitId;
+        interstitialAdUnitId =
+            testInterstitialAdUnitId.empty() ? test.interstitial : testInterstitialAdUnitId;
     }
     service_->Initialize([](const std::vector<Platform::AdapterStatus>& adapters) {
         for (const Platform::AdapterStatus& a : adapters)
-            Engine::Log::Info("[Advertiser] Adapter: " + a.name + (a.ready ? " is initialized." : " not ready."));
+            Engine::Log::Info("[Advertiser] Adapter: " + a.name +
+                              (a.ready ? " is initialized." : " not ready."));
     });
     for (const std::string& network : service_->MediationNetworks()) service_->SetConsent(network, true);
 
@@ -106,8 +113,12 @@ Engine::Routine Advertiser::LoadCheck_Routine() {
     }
 }
 
-bool Advertiser::IsRewardedReady() const { return rewardedAd && rewardedAd->IsLoaded(); }
-bool Advertiser::IsInterstitialReady() const { return interstitialAd && interstitialAd->IsLoaded(); }
+bool Advertiser::IsRewardedReady() const {
+    return rewardedAd && rewardedAd->IsLoaded();
+}
+bool Advertiser::IsInterstitialReady() const {
+    return interstitialAd && interstitialAd->IsLoaded();
+}
 
 void Advertiser::ShowRewarded(std::function<void()> closed, std::function<void()> rewarded) {
     rewardedClosed = std::move(closed);

@@ -21,7 +21,8 @@ namespace Velorin {
 
 void BuyOfferPopup::Awake() {
     Popup::Awake();
-    if (actionButton) actionButton->Clicked.Subscribe([this](Framework::Button*) { OnActionButtonClick(); }, this);
+    if (actionButton)
+        actionButton->Clicked.Subscribe([this](Framework::Button*) { OnActionButtonClick(); }, this);
 }
 
 void BuyOfferPopup::InjectDependencies() {
@@ -101,7 +102,8 @@ void BuyOfferPopup::FillOwned() {
     std::vector<Data::OfferData> owned;
     if (p && balanceData)
         for (const Data::OfferData& o : balanceData->offers)
-            if (OfferItem::TypeOf(o.id) == OfferItem::TypeOf(offerData.id) && p->IsBought(o.id)) owned.push_back(o);
+            if (OfferItem::TypeOf(o.id) == OfferItem::TypeOf(offerData.id) && p->IsBought(o.id))
+                owned.push_back(o);
     Engine::Handle<Player> heldPlayer = p;
     Engine::Handle<Framework::Sprites> sprites = offers;
     list->Wave(
@@ -111,7 +113,9 @@ void BuyOfferPopup::FillOwned() {
             const Data::OfferData& o = owned[static_cast<size_t>(i)];
             Framework::Sprites* set = sprites.Get();
             Player* holder = heldPlayer.Get();
-            if (skin) skin->Init(i, set ? set->Get(std::to_string(o.id)) : nullptr, holder && holder->IsEquiped(o.id));
+            if (skin)
+                skin->Init(i, set ? set->Get(std::to_string(o.id)) : nullptr,
+                           holder && holder->IsEquiped(o.id));
         },
         {}, true);
 }
@@ -122,11 +126,14 @@ void BuyOfferPopup::UpdateActionButton() {
     if (!actionButton) return;
     using Stage = OfferItem::Stage;
     Stage stage = cell ? cell->CurrentStage() : Stage::Undefined;
-    bool shown = stage == Stage::Buyable_Enough || stage == Stage::Buyable_NotEnough || stage == Stage::Bought;
+    bool shown =
+        stage == Stage::Buyable_Enough || stage == Stage::Buyable_NotEnough || stage == Stage::Bought;
     actionButton->gameObject().SetActive(shown);
     if (!actionLabel || !shown) return;
     const Platform::Localization* localization = Platform::Localization::Of(world());
-    std::string term = stage == Stage::Bought ? "Offers/Equip" : stage == Stage::Buyable_Enough ? "Offers/Buy" : "Offers/GetGems";
+    std::string term = stage == Stage::Bought           ? "Offers/Equip"
+                       : stage == Stage::Buyable_Enough ? "Offers/Buy"
+                                                        : "Offers/GetGems";
     std::string caption = localization ? localization->Translate(term) : term;
     if (stage != Stage::Bought) caption += "  " + cell->GetPriceLabelText();
     actionLabel->SetText(caption);

@@ -7,8 +7,8 @@
 
 namespace Velorin {
 
-void PayOutGems(Gems* counter, Player& player, int64_t gems, float delay, Engine::RectTransform* from, float countCoef,
-                std::function<void()> onPaid) {
+void PayOutGems(Gems* counter, Player& player, int64_t gems, float delay, Engine::RectTransform* from,
+                float countCoef, std::function<void()> onPaid) {
     if (gems <= 0) {
         if (onPaid) onPaid();
         return;

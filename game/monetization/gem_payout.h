@@ -17,7 +17,7 @@ class Player;
 // After delay seconds of real time, floor(gems * countCoef) gems fly from `from` to the counter; then
 // AddGems(gems), SaveCache and onPaid. No gems: onPaid alone. When the counter or the player goes away
 // during the flight nothing is added and onPaid does not run.
-void PayOutGems(Gems* counter, Player& player, int64_t gems, float delay, Engine::RectTransform* from, float countCoef,
-                std::function<void()> onPaid = {});
+void PayOutGems(Gems* counter, Player& player, int64_t gems, float delay, Engine::RectTransform* from,
+                float countCoef, std::function<void()> onPaid = {});
 
 }  // namespace Velorin

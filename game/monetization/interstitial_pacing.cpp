@@ -20,8 +20,9 @@ bool PaceInterstitial(Player& player, const Advertiser* advertiser) {
     if (!balance && player.director) balance = player.director->Get<Balance>("Balance");
     auto data = player.GetData();
     if (!balance || !data) return false;
-    InterstitialPacing pacing = DecideInterstitial(player.GetLifesCount(), advertiser && advertiser->IsInterstitialReady(),
-                                                   data->totalScore, *balance->GetData(), player.IsAdsRemoved());
+    InterstitialPacing pacing =
+        DecideInterstitial(player.GetLifesCount(), advertiser && advertiser->IsInterstitialReady(),
+                           data->totalScore, *balance->GetData(), player.IsAdsRemoved());
     if (pacing.spendLife) player.SpendLife();
     return pacing.needShowAds;
 }

@@ -18,7 +18,8 @@ void BuyOffer(Player& player, const Data::OfferData& offer) {
 void EquipOffer(Player& player, const Data::OfferData& offer) {
     if (!player.IsBought(offer.id)) {
         // A buy that found too few gems is followed by its equip: the offer stays as it was.
-        Engine::Log::Warning(Engine::Format("[Offers] Offer {0} is not bought: it is not equipped", offer.id));
+        Engine::Log::Warning(
+            Engine::Format("[Offers] Offer {0} is not bought: it is not equipped", offer.id));
         return;
     }
     player.Equip(offer.id);

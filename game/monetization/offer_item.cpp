@@ -22,10 +22,11 @@ namespace Velorin {
 void OfferItem::Awake() {
     SelectableItem::Awake();
     if (iconImage)
-        iconImage->material = std::make_shared<Engine::Material>(iconImage->material ? *iconImage->material
-                                                                                     : Engine::Material("OfferIcon"));
+        iconImage->material = std::make_shared<Engine::Material>(
+            iconImage->material ? *iconImage->material : Engine::Material("OfferIcon"));
     if (priceLabel) enoughColor = priceLabel->color;
-    if (Framework::Button* b = button.Get()) b->Clicked.Subscribe([this](Framework::Button*) { OnButtonClick(); }, this);
+    if (Framework::Button* b = button.Get())
+        b->Clicked.Subscribe([this](Framework::Button*) { OnButtonClick(); }, this);
 }
 
 void OfferItem::OnDestroy() {
@@ -54,8 +55,8 @@ void OfferItem::Init(int32_t i, const Data::OfferData& offer) {
         if (rarityGradient) rarityGradient->color = rarityColors[first];
         if (rarityGradientEdge) rarityGradientEdge->color = rarityColors[first + 1];
     } else if (!rarityColors.empty()) {
-        Engine::Log::Warning(Engine::Format("[OfferItem] Offer {0} has a rarity of {1}, which has no colours", offer.id,
-                                            offer.rarity));
+        Engine::Log::Warning(Engine::Format("[OfferItem] Offer {0} has a rarity of {1}, which has no colours",
+                                            offer.id, offer.rarity));
     }
     ComputeStage();
 }
@@ -96,11 +97,15 @@ Engine::Color OfferItem::GetPriceLabelColor() const {
     return stage == Stage::Buyable_NotEnough ? notEnoughColor : enoughColor;
 }
 
-std::string OfferItem::GetPriceLabelText() const { return priceText_; }
+std::string OfferItem::GetPriceLabelText() const {
+    return priceText_;
+}
 
 void OfferItem::OnButtonClick() {
-    if (wasSelectedBeforePressed) RepeatedClick();
-    else Clicked.Invoke(index, offerData);
+    if (wasSelectedBeforePressed)
+        RepeatedClick();
+    else
+        Clicked.Invoke(index, offerData);
 }
 
 void OfferItem::RepeatedClick() {
@@ -112,11 +117,16 @@ void OfferItem::RepeatedClick() {
             Buy.Invoke(index, offerData);
             Equip.Invoke(index, offerData, true);
             break;
-        case Stage::Bought: Equip.Invoke(index, offerData, false); break;
-        default: break;
+        case Stage::Bought:
+            Equip.Invoke(index, offerData, false);
+            break;
+        default:
+            break;
     }
 }
 
-void OfferItem::EquipManually() { Equip.Invoke(index, offerData, true); }
+void OfferItem::EquipManually() {
+    Equip.Invoke(index, offerData, true);
+}
 
 }  // namespace Velorin

@@ -34,7 +34,15 @@ namespace Velorin {
 
 class OfferItem : public SelectableItem {
 public:
-    enum class Stage { Undefined = 0, ComingSoon = 1, Locked = 2, Buyable_NotEnough = 3, Buyable_Enough = 4, Bought = 5, Equiped = 6 };
+    enum class Stage {
+        Undefined = 0,
+        ComingSoon = 1,
+        Locked = 2,
+        Buyable_NotEnough = 3,
+        Buyable_Enough = 4,
+        Bought = 5,
+        Equiped = 6
+    };
     enum class OfferType { Undefined = 0, Trail = 1, Skin = 2, Ability = 3 };
     static constexpr int32_t kTrailsBelow = 20;  // ids below are trails
 
@@ -46,7 +54,7 @@ public:
     Engine::Image* rarityGradientEdge = nullptr;  // its rim, in the second
     Engine::Label* idLabel = nullptr;             // development builds show the id
     Engine::Color notEnoughColor = Engine::Color::FromBytes(255, 96, 96);
-    std::vector<Engine::Color> rarityColors;  // two per rarity, rarity 1 first
+    std::vector<Engine::Color> rarityColors;    // two per rarity, rarity 1 first
     Engine::Handle<Framework::Sprites> offers;  // null: the director's "Offers"
     Engine::Handle<Framework::Pool> popups;     // null: the director's "Popups"
 
@@ -61,7 +69,9 @@ public:
     Engine::Event<int32_t, const Data::OfferData&> Buy;
     Engine::Event<int32_t, const Data::OfferData&, bool> Equip;  // bought: it was bought just now
 
-    static OfferType TypeOf(int32_t offerId) { return offerId < kTrailsBelow ? OfferType::Trail : OfferType::Skin; }
+    static OfferType TypeOf(int32_t offerId) {
+        return offerId < kTrailsBelow ? OfferType::Trail : OfferType::Skin;
+    }
 
     void Init(int32_t index, const Data::OfferData& offer);
     void ComputeStage();

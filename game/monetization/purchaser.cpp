@@ -37,9 +37,13 @@ private:
     Engine::Handle<Purchaser> purchaser_;
 };
 
-std::string Purchaser::GemsProductId(int32_t count) { return Engine::Format("gems{0}", count); }
+std::string Purchaser::GemsProductId(int32_t count) {
+    return Engine::Format("gems{0}", count);
+}
 
-Platform::PurchaseService* Purchaser::Store() const { return Platform::PurchaseService::Of(world()); }
+Platform::PurchaseService* Purchaser::Store() const {
+    return Platform::PurchaseService::Of(world());
+}
 
 void Purchaser::InjectDependencies() {
     if (!director) return;
@@ -51,7 +55,9 @@ void Purchaser::OnEnabledInStage() {
     if (!controllerStored_) InitializePurchasing();
 }
 
-void Purchaser::OnDestroy() { listener_.reset(); }
+void Purchaser::OnDestroy() {
+    listener_.reset();
+}
 
 void Purchaser::InitializePurchasing() {
     if (IsInitialized()) return;
@@ -84,8 +90,12 @@ void Purchaser::OnInitializeFailed(Platform::InitializationFailureReason reason)
                        Platform::InitializationFailureReasonName(reason));
 }
 
-void Purchaser::BuyRemoveAds() { BuyProductID(kProductIDRemoveAds); }
-void Purchaser::BuyGems(int32_t count) { BuyProductID(GemsProductId(count)); }
+void Purchaser::BuyRemoveAds() {
+    BuyProductID(kProductIDRemoveAds);
+}
+void Purchaser::BuyGems(int32_t count) {
+    BuyProductID(GemsProductId(count));
+}
 
 void Purchaser::BuyProductID(const std::string& productId) {
     if (!IsInitialized()) {
@@ -94,15 +104,18 @@ void Purchaser::BuyProductID(const std::string& productId) {
     }
     const Platform::Product* product = Store()->WithID(productId);
     if (!product || !product->availableToPurchase) {
-        Engine::Log::Warning("[Purchaser] BuyProductID: FAIL. Not purchasing product, either is not found or is not "
-                             "available for purchase");
+        Engine::Log::Warning(
+            "[Purchaser] BuyProductID: FAIL. Not purchasing product, either is not found or is not "
+            "available for purchase");
         return;
     }
     Engine::Log::Info("[Purchaser] Purchasing product asychronously: '" + product->definition.id + "'");
     Store()->InitiatePurchase(product->definition.id);
 }
 
-std::string Purchaser::GetPrice(int32_t count) const { return GetProductPrice(GemsProductId(count)); }
+std::string Purchaser::GetPrice(int32_t count) const {
+    return GetProductPrice(GemsProductId(count));
+}
 
 std::string Purchaser::GetProductPrice(const std::string& productId) const {
     const Platform::Product* product = IsInitialized() ? Store()->WithID(productId) : nullptr;
@@ -126,7 +139,8 @@ Platform::PurchaseProcessingResult Purchaser::ProcessPurchase(const Platform::Pr
         return Platform::PurchaseProcessingResult::Complete;
     }
     if (id != kProductIDGems5000) {
-        Engine::Log::Warning("[Purchaser] ProcessPurchase: the product '" + id + "' is not sold here: completed without effect");
+        Engine::Log::Warning("[Purchaser] ProcessPurchase: the product '" + id +
+                             "' is not sold here: completed without effect");
         return Platform::PurchaseProcessingResult::Complete;
     }
     if (claimed_) {
@@ -168,7 +182,8 @@ bool Purchaser::CreditUnclaimed(int32_t gems) {
     Player* p = player.Get();
     if (!p || !p->GetData()) {
         // Completing it would lose it; the store delivers it again at the next start.
-        Engine::Log::Error("[Purchaser] No player to credit the gems to: the purchase waits for the next start");
+        Engine::Log::Error(
+            "[Purchaser] No player to credit the gems to: the purchase waits for the next start");
         return false;
     }
     Engine::Log::Info(Engine::Format("[Purchaser] Credited {0} gems of a purchase no screen took", gems));
@@ -179,8 +194,10 @@ bool Purchaser::CreditUnclaimed(int32_t gems) {
 
 void Purchaser::OnPurchaseFailed(const Platform::Product& product, Platform::PurchaseFailureReason reason) {
     Failed.Invoke(product.definition.id, reason);
-    if (reason == Platform::PurchaseFailureReason::PaymentDeclined) ShowGlobalMessage(messages.Get(), "PaymentDeclined");
-    Engine::Log::Warning("[Purchaser] OnPurchaseFailed: FAIL. Product: '" + product.definition.storeSpecificId +
+    if (reason == Platform::PurchaseFailureReason::PaymentDeclined)
+        ShowGlobalMessage(messages.Get(), "PaymentDeclined");
+    Engine::Log::Warning("[Purchaser] OnPurchaseFailed: FAIL. Product: '" +
+                         product.definition.storeSpecificId +
                          "', PurchaseFailureReason: " + Platform::PurchaseFailureReasonName(reason));
 }
 

@@ -12,8 +12,10 @@ namespace Velorin {
 using Result = Framework::PopupGear::Result;
 
 void OpenStorePage(const Engine::World& world) {
-    if (Platform::StorePage* page = Platform::StorePage::Of(world)) page->OpenStorePage();
-    else Engine::Log::Warning("[Store] There is no store page to open");
+    if (Platform::StorePage* page = Platform::StorePage::Of(world))
+        page->OpenStorePage();
+    else
+        Engine::Log::Warning("[Store] There is no store page to open");
 }
 
 void RatePopup::OnGet() {
@@ -26,14 +28,23 @@ void RatePopup::OnReturn() {
     Popup::OnReturn();
     if (!playerProfile) return;
     switch (Gear ? Gear->GetResult() : Result::None) {
-        case Result::Agree: playerProfile->rateState = RateState::Rated; break;
-        case Result::Disagree: playerProfile->rateState = RateState::Later; break;
-        case Result::Close: playerProfile->rateState = RateState::Never; break;
-        default: break;
+        case Result::Agree:
+            playerProfile->rateState = RateState::Rated;
+            break;
+        case Result::Disagree:
+            playerProfile->rateState = RateState::Later;
+            break;
+        case Result::Close:
+            playerProfile->rateState = RateState::Never;
+            break;
+        default:
+            break;
     }
     if (Player* p = player.Get()) p->SaveCache();
 }
 
-void RatePopup::OnRateButtonClick() { OpenStorePage(world()); }
+void RatePopup::OnRateButtonClick() {
+    OpenStorePage(world());
+}
 
 }  // namespace Velorin

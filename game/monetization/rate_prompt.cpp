@@ -34,7 +34,8 @@ bool RatePrompt::ShowRatePromptIfDue() {
     Balance* balance = p ? p->balance.Get() : nullptr;
     if (!balance && director) balance = director->Get<Balance>("Balance");
     if (!data || !p->profile || !balance) return false;
-    if (!IsRatePromptDue(p->profile->rateState, p->profile->rateShown, data->totalScore, balance->GetData()->rateInterval))
+    if (!IsRatePromptDue(p->profile->rateState, p->profile->rateShown, data->totalScore,
+                         balance->GetData()->rateInterval))
         return false;
     StopRoutine(waiting_);
     waiting_ = StartRoutine(Review_Routine());
@@ -53,25 +54,28 @@ void RatePrompt::RequestReview() {
         return;
     }
     Engine::Handle<RatePrompt> self = this;
-    review->RequestReviewFlow([self, review](Platform::ReviewErrorCode code, const Platform::ReviewInfo& info) {
-        if (!self) return;
-        if (code != Platform::ReviewErrorCode::NoError) {
-            Engine::Log::Error(std::string("[RatePrompt] RequestReviewFlow: ") + Platform::ReviewErrorCodeName(code));
-            return;
-        }
-        review->LaunchReviewFlow(info, [self](Platform::ReviewErrorCode done) {
-            RatePrompt* prompt = self.Get();
-            if (!prompt) return;
-            if (done != Platform::ReviewErrorCode::NoError) {
-                Engine::Log::Error(std::string("[RatePrompt] LaunchReviewFlow: ") + Platform::ReviewErrorCodeName(done));
+    review->RequestReviewFlow(
+        [self, review](Platform::ReviewErrorCode code, const Platform::ReviewInfo& info) {
+            if (!self) return;
+            if (code != Platform::ReviewErrorCode::NoError) {
+                Engine::Log::Error(std::string("[RatePrompt] RequestReviewFlow: ") +
+                                   Platform::ReviewErrorCodeName(code));
                 return;
             }
-            Player* p = prompt->player.Get();
-            if (!p || !p->profile) return;
-            p->profile->rateState = RateState::Rated;
-            p->SaveCache();
+            review->LaunchReviewFlow(info, [self](Platform::ReviewErrorCode done) {
+                RatePrompt* prompt = self.Get();
+                if (!prompt) return;
+                if (done != Platform::ReviewErrorCode::NoError) {
+                    Engine::Log::Error(std::string("[RatePrompt] LaunchReviewFlow: ") +
+                                       Platform::ReviewErrorCodeName(done));
+                    return;
+                }
+                Player* p = prompt->player.Get();
+                if (!p || !p->profile) return;
+                p->profile->rateState = RateState::Rated;
+                p->SaveCache();
+            });
         });
-    });
 }
 
 }  // namespace Velorin

@@ -19,13 +19,17 @@ std::optional<Platform::LocalDateTime> NextReminderTime(const std::vector<int32_
     std::vector<int32_t> hours;
     for (size_t i = 1; i < reminderTimes.size(); ++i) {
         int32_t h = reminderTimes[i];
-        if (h >= 0 && h <= 23) hours.push_back(h);
-        else Engine::Log::Warning(Engine::Format("[Reminder] The reminder hour {0} is not an hour of the day: skipped", h));
+        if (h >= 0 && h <= 23)
+            hours.push_back(h);
+        else
+            Engine::Log::Warning(
+                Engine::Format("[Reminder] The reminder hour {0} is not an hour of the day: skipped", h));
     }
     if (hours.empty()) return std::nullopt;
     for (int32_t h : hours)
         // A time already past today would never be seen: only an hour still ahead is taken.
-        if (h - shift >= now.hour && h > now.hour) return Platform::LocalDateTime{now.year, now.month, now.day, h, 0, 0};
+        if (h - shift >= now.hour && h > now.hour)
+            return Platform::LocalDateTime{now.year, now.month, now.day, h, 0, 0};
     return Platform::LocalDateTime{now.year, now.month, now.day + 1, hours[0], 0, 0};
 }
 
@@ -33,7 +37,9 @@ void Reminder::InjectDependencies() {
     if (!balance && director) balance = director->Get<Balance>("Balance");
 }
 
-void Reminder::OnEnabledInStage() { Configure(); }
+void Reminder::OnEnabledInStage() {
+    Configure();
+}
 
 void Reminder::Update() {
     bool focus = world().application().hasFocus;
@@ -41,10 +47,13 @@ void Reminder::Update() {
     hadFocus_ = focus;
 }
 
-const Platform::DeviceClock* Reminder::Clock() const { return clock ? clock : Platform::DeviceClock::Of(world()); }
+const Platform::DeviceClock* Reminder::Clock() const {
+    return clock ? clock : Platform::DeviceClock::Of(world());
+}
 
 void Reminder::CurHours() const {
-    if (const Platform::DeviceClock* c = Clock()) Engine::Log::Info(Engine::Format("[Reminder] Hours: {0}", c->LocalNow().hour));
+    if (const Platform::DeviceClock* c = Clock())
+        Engine::Log::Info(Engine::Format("[Reminder] Hours: {0}", c->LocalNow().hour));
 }
 
 void Reminder::Configure() {
@@ -77,7 +86,9 @@ void Reminder::Configure() {
         return;
     }
     const Platform::Localization* localization = Platform::Localization::Of(world());
-    auto text = [localization](const std::string& term) { return localization ? localization->Translate(term) : term; };
+    auto text = [localization](const std::string& term) {
+        return localization ? localization->Translate(term) : term;
+    };
     Platform::LocalNotification notification;
     notification.title = "\xF0\x9F\x94\xB4 " + text("LocalNotifications/Caption");
     notification.text = text(Engine::Format("LocalNotifications/Text_{0}", world().random().Range(1, 4)));

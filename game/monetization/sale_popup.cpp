@@ -40,8 +40,9 @@ void SalePopup::InjectDependencies() {
     if (!gems) gems = world().FindObjectOfType<Gems>();
     if (Purchaser* p = purchaser.Get()) {
         p->GemsBought.Subscribe([this](int32_t g) { Purchaser_GemsBought(g); }, this);
-        p->Failed.Subscribe([this](const std::string& id, Platform::PurchaseFailureReason r) { Purchaser_Failed(id, r); },
-                            this);
+        p->Failed.Subscribe(
+            [this](const std::string& id, Platform::PurchaseFailureReason r) { Purchaser_Failed(id, r); },
+            this);
     }
     if (shopItem) shopItem->Clicked.Subscribe([this](int32_t) { Buy(); }, this);
 }
@@ -67,16 +68,20 @@ Engine::Routine SalePopup::DelayedFill_Routine() {
     co_await Engine::NextFrame{};
     if (!shopItem || !balanceData) co_return;
     const auto& shop = balanceData->shop;
-    auto it = std::find_if(shop.begin(), shop.end(), [](const Data::ShopOfferData& o) { return o.gems == kSaleGems; });
+    auto it = std::find_if(shop.begin(), shop.end(),
+                           [](const Data::ShopOfferData& o) { return o.gems == kSaleGems; });
     if (it == shop.end()) {
-        Engine::Log::Error(Engine::Format("[SalePopup] The balance's shop has no pack of {0} gems", kSaleGems));
+        Engine::Log::Error(
+            Engine::Format("[SalePopup] The balance's shop has no pack of {0} gems", kSaleGems));
         co_return;
     }
     Purchaser* p = purchaser.Get();
     shopItem->Init(kItemPosition, *it, p ? p->GetPrice(kSaleGems) : "");
 }
 
-void SalePopup::Update() { ShowTimeLeft(); }
+void SalePopup::Update() {
+    ShowTimeLeft();
+}
 
 void SalePopup::ShowTimeLeft() {
     if (!timerLabel) return;
@@ -114,7 +119,8 @@ void SalePopup::Purchaser_GemsBought(int32_t count) {
 
 void SalePopup::Purchaser_Failed(const std::string& id, Platform::PurchaseFailureReason reason) {
     if (Player* p = player.Get())
-        p->LogEvent("PurchaseFailed", {{"product_id", id}, {"reason", Platform::PurchaseFailureReasonName(reason)}});
+        p->LogEvent("PurchaseFailed",
+                    {{"product_id", id}, {"reason", Platform::PurchaseFailureReasonName(reason)}});
 }
 
 }  // namespace Velorin

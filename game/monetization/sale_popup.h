@@ -45,8 +45,8 @@ public:
     Engine::Label* discountLabel = nullptr;
     Engine::Label* timerLabel = nullptr;
     std::vector<Bubble> bubbles;
-    Engine::Handle<Purchaser> purchaser;  // null: the director's
-    Engine::Handle<Gems> gems;            // null: the one on screen
+    Engine::Handle<Purchaser> purchaser;     // null: the director's
+    Engine::Handle<Gems> gems;               // null: the one on screen
     Platform::DeviceClock* clock = nullptr;  // null: the world's
 
     // Seconds from the local time of day to the next local midnight (1 ... 86400).

@@ -23,7 +23,8 @@ void ShopPopup::InjectDependencies() {
     ItemsPopup::InjectDependencies();
     if (!purchaser && director) purchaser = director->Get<Purchaser>("Purchaser");
     if (!gems) gems = world().FindObjectOfType<Gems>();
-    if (Purchaser* p = purchaser.Get()) p->GemsBought.Subscribe([this](int32_t g) { Purchaser_GemsBought(g); }, this);
+    if (Purchaser* p = purchaser.Get())
+        p->GemsBought.Subscribe([this](int32_t g) { Purchaser_GemsBought(g); }, this);
     if (Player* p = player.Get()) p->RemoveAdsChanged.Subscribe([this](bool) { ShowRemoveAds(); }, this);
     if (Framework::Items* list = items.Get())
         list->ItemPreparing.Subscribe(
@@ -73,7 +74,8 @@ void ShopPopup::Fill() {
         [tree, seller](int i, Framework::Poolable* item) {
             const Data::ShopOfferData& offer = tree->shop[static_cast<size_t>(i)];
             Purchaser* p = seller.Get();
-            if (auto* shopItem = dynamic_cast<ShopItem*>(item)) shopItem->Init(i, offer, p ? p->GetPrice(offer.gems) : "");
+            if (auto* shopItem = dynamic_cast<ShopItem*>(item))
+                shopItem->Init(i, offer, p ? p->GetPrice(offer.gems) : "");
         },
         [heldScroll] {
             if (Engine::ScrollRect* s = heldScroll.Get()) s->SetEnabled(true);
@@ -92,9 +94,11 @@ void ShopPopup::Purchaser_GemsBought(int32_t count) {
     Engine::RectTransform* from = nullptr;
     if (Framework::Items* list = items.Get(); list && balanceData && !balanceData->shop.empty()) {
         const auto& shop = balanceData->shop;
-        auto it = std::find_if(shop.begin(), shop.end(), [count](const Data::ShopOfferData& o) { return o.gems == count; });
+        auto it = std::find_if(shop.begin(), shop.end(),
+                               [count](const Data::ShopOfferData& o) { return o.gems == count; });
         int index = it == shop.end() ? 0 : static_cast<int>(it - shop.begin());
-        if (Framework::Poolable* item = list->GetAt(index)) from = item->GetComponent<Engine::RectTransform>();
+        if (Framework::Poolable* item = list->GetAt(index))
+            from = item->GetComponent<Engine::RectTransform>();
     }
     Engine::Handle<Purchaser> held = seller;
     PayOutGems(gems.Get(), *buyer, count, kFlightDelay, from, kFlightCountCoef, [held] {

@@ -35,8 +35,8 @@ public:
 
     Engine::Handle<Engine::ScrollRect> scrollRect;
     Engine::Handle<Framework::ScrollRoller> scrollRoller;
-    Engine::Handle<Purchaser> purchaser;  // null: the director's
-    Engine::Handle<Gems> gems;            // null: the one on screen
+    Engine::Handle<Purchaser> purchaser;             // null: the director's
+    Engine::Handle<Gems> gems;                       // null: the one on screen
     Engine::Handle<Engine::GameObject> removeAdsGo;  // shown while adverts are not removed
     Engine::Label* removeAdsPrice = nullptr;         // in the popup's tree
 

@@ -35,8 +35,8 @@ void UpdateCheck::CheckForUpdate() {
         updates->StartUpdate(info, [self, updates](const Platform::InstallState& state) {
             if (!self) return;
             if (state.status == Platform::InstallStatus::Downloading)
-                Engine::Log::Info(Engine::Format("[UpdateCheck] Downloaded: {0} from a total of: {1}", state.bytesDownloaded,
-                                                 state.totalBytesToDownload));
+                Engine::Log::Info(Engine::Format("[UpdateCheck] Downloaded: {0} from a total of: {1}",
+                                                 state.bytesDownloaded, state.totalBytesToDownload));
             if (state.status == Platform::InstallStatus::Downloaded) {
                 Engine::Log::Info("[UpdateCheck] Status: Update downloaded");
                 updates->CompleteUpdate();

@@ -4,6 +4,8 @@
 
 namespace Velorin {
 
-void UpdatePopup::OnUpdateButtonClick() { OpenStorePage(world()); }
+void UpdatePopup::OnUpdateButtonClick() {
+    OpenStorePage(world());
+}
 
 }  // namespace Velorin

@@ -34,9 +34,12 @@ void WatchAdsPopup::OnGet() {
     if (Gear) {
         Gear->SetResult(Result::None);
         Engine::Handle<Framework::Pool> held = messages;
-        Gear->Closed.Subscribe([held](Framework::PopupGear*, Result) {
-            if (Framework::Pool* pool = held.Get()) pool->ReturnAll("LoadingAds");
-        });
+        Gear->Closed.UnsubscribeOwner(this);  // a close that kept the gear's subscribers left the last one
+        Gear->Closed.Subscribe(
+            [held](Framework::PopupGear*, Result) {
+                if (Framework::Pool* pool = held.Get()) pool->ReturnAll("LoadingAds");
+            },
+            this);
     }
     afterGet = true;
     StartRoutine(ReadCount_Routine());
@@ -47,9 +50,13 @@ Engine::Routine WatchAdsPopup::ReadCount_Routine() {
     countToGive = 0;
     if (balanceData) {
         const auto& store = balanceData->store;
-        auto it = std::find_if(store.begin(), store.end(), [](const Data::StoreOfferData& o) { return o.id == kStoreOfferId; });
-        if (it != store.end()) countToGive = it->count;
-        else Engine::Log::Error(Engine::Format("[WatchAds] The balance has no store offer {0}", kStoreOfferId));
+        auto it = std::find_if(store.begin(), store.end(),
+                               [](const Data::StoreOfferData& o) { return o.id == kStoreOfferId; });
+        if (it != store.end())
+            countToGive = it->count;
+        else
+            Engine::Log::Error(
+                Engine::Format("[WatchAds] The balance has no store offer {0}", kStoreOfferId));
     }
     if (gemsCountLabel) gemsCountLabel->SetText(Engine::Format("{0}<sprite=\"Gem\" index=0>", countToGive));
 }

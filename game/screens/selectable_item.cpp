@@ -7,9 +7,11 @@ namespace Velorin {
 void SelectableItem::Awake() {
     Item::Awake();
     if (Framework::Button* b = button.Get())
-        b->StateChanged.Subscribe([this](Framework::Button*, const std::string& previous, const std::string& next,
-                                         bool) { Button_StateChanged(previous, next); },
-                                  this);
+        b->StateChanged.Subscribe(
+            [this](Framework::Button*, const std::string& previous, const std::string& next, bool) {
+                Button_StateChanged(previous, next);
+            },
+            this);
 }
 
 void SelectableItem::OnDestroy() {
@@ -18,8 +20,10 @@ void SelectableItem::OnDestroy() {
 
 void SelectableItem::Button_StateChanged(const std::string& previous, const std::string& next) {
     if (next == "Pressed") {
-        if (previous == "Selected") wasSelectedBeforePressed = true;
-        else if (previous == "Normal") wasSelectedBeforePressed = false;
+        if (previous == "Selected")
+            wasSelectedBeforePressed = true;
+        else if (previous == "Normal")
+            wasSelectedBeforePressed = false;
     }
     Refresh();
 }

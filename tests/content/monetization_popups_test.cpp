@@ -228,7 +228,8 @@ TEST_F(MonetizationPopups, AnOfferIsTriedOnThenBoughtAndEquippedOrTheSaleOffered
     EXPECT_FALSE(popup->actionButton->gameObject().activeSelf()) << "nothing more to do";
     EXPECT_EQ(shop.SavedGems(), 600);
     int marked = 0, owned = popup->skinItems->Count();
-    for (int i = 0; i < owned; ++i) marked += popup->skinItems->GetAt(i)->transform().Find("Equiped")->gameObject().activeSelf();
+    for (int i = 0; i < owned; ++i)
+        marked += popup->skinItems->GetAt(i)->transform().Find("Equiped")->gameObject().activeSelf();
     EXPECT_EQ(owned, 4) << "21, 22, 24 and 25";
     EXPECT_EQ(marked, 1);
 
@@ -251,8 +252,10 @@ TEST_F(MonetizationPopups, TheRateDialogKeepsItsAnswerAndCountsItsShowings) {
     for (const Case& c : cases) {
         auto* rate = shop.Show<Velorin::RatePopup>("Rate");
         EXPECT_EQ(player().profile->rateShown, ++shown);
-        if (c.button) shop.Tap(shop.Control(rate, c.button));
-        else shop.PressBack();
+        if (c.button)
+            shop.Tap(shop.Control(rate, c.button));
+        else
+            shop.PressBack();
         shop.Seconds(0.8);
         ASSERT_FALSE(shop.stage.popups->IsGot("Rate")) << (c.button ? c.button : "back");
         EXPECT_EQ(player().profile->rateState, c.state) << (c.button ? c.button : "back");

@@ -57,12 +57,13 @@ void ShopWorld::Restart(Platform::EmbeddedStoreOptions storeOptions) {
     store = std::make_unique<Platform::EmbeddedStore>(w.world, w.clock, w.dir, storeOptions);
     w.world.SetService<Platform::PurchaseService>(store.get());
     root = w.world.CreateObject("Shop");
-    stage = Content::BuildShopStage(w.world, &root->transform(), Content::ShippedBalance(w.world), [this](Velorin::Player& p) {
-        p.deviceClock = &w.clock;
-        p.webRequest = &w.web;
-        p.random = &w.random;
-        p.deviceRegion = "";
-    });
+    stage = Content::BuildShopStage(w.world, &root->transform(), Content::ShippedBalance(w.world),
+                                    [this](Velorin::Player& p) {
+                                        p.deviceClock = &w.clock;
+                                        p.webRequest = &w.web;
+                                        p.random = &w.random;
+                                        p.deviceRegion = "";
+                                    });
     Seconds(2.5);  // the store and the adverts are ready
 }
 
@@ -120,6 +121,8 @@ bool ShopWorld::MessageShown(const std::string& name) const {
     return false;
 }
 
-std::string ShopWorld::Receipts() const { return ReadAll(w.dir / Platform::EmbeddedStore::kReceiptsFile); }
+std::string ShopWorld::Receipts() const {
+    return ReadAll(w.dir / Platform::EmbeddedStore::kReceiptsFile);
+}
 
 }  // namespace Testing

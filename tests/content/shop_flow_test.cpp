@@ -34,8 +34,8 @@ TEST(ShopFlow, ARewardDoubledAPackBoughtAndASkinWornAreAllSaved) {
     Velorin::PayOutGems(stage.gems, player, 7, 0.8f, stage.hud, 1);
     shop.Seconds(2);
     int multiplier = 2;
-    ASSERT_TRUE(Velorin::WatchAdvertForMoreGems(player, stage.advertiser, stage.messages, stage.gems, stage.hud, 7,
-                                                [&] { ++multiplier; }));
+    ASSERT_TRUE(Velorin::WatchAdvertForMoreGems(player, stage.advertiser, stage.messages, stage.gems,
+                                                stage.hud, 7, [&] { ++multiplier; }));
     shop.Seconds(shop.ads.options().rewardedSeconds + 0.5);
     ASSERT_TRUE(shop.ads.screen());
     shop.Tap(shop.ads.screen()->closeControl());

@@ -16,15 +16,16 @@ namespace fs = std::filesystem;
 TEST(ShopScene, ToursTheShopPaysForAPackWearsASkinAndPaysAnAdvertsGems) {
     fs::path dir = Testing::TempDir("shop_scene_tour");
     Testing::ProgramResult run = Testing::RunProgram(
-        VELORIN_BINARY, {"--headless", "--scene", "shop", "--seconds", "45", "--data-dir", (dir / "data").string()});
+        VELORIN_BINARY,
+        {"--headless", "--scene", "shop", "--seconds", "45", "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     // In this order, each once.
     size_t at = 0;
-    for (const char* line : {"[Purchaser] Purchasing product asychronously: 'gems5000'",
-                             "[Store] Paid \"gems5000\"", "earn_virtual_currency value=5000", "is complete",
-                             "[Analytics] OpenSalePopup", "[Analytics] BuyOffer id=24", "[Analytics] EquipOffer id=24",
-                             "[Advertiser] Rewarded_OnAdRewarded", "[WatchAds] CountToGive: 30",
-                             "earn_virtual_currency value=30"}) {
+    for (const char* line :
+         {"[Purchaser] Purchasing product asychronously: 'gems5000'", "[Store] Paid \"gems5000\"",
+          "earn_virtual_currency value=5000", "is complete", "[Analytics] OpenSalePopup",
+          "[Analytics] BuyOffer id=24", "[Analytics] EquipOffer id=24", "[Advertiser] Rewarded_OnAdRewarded",
+          "[WatchAds] CountToGive: 30", "earn_virtual_currency value=30"}) {
         size_t found = run.output.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << "\n" << run.output;
         at = found + 1;
@@ -41,10 +42,11 @@ TEST(ShopScene, OpensTheSaleForAPicture) {
     fs::path png = dir / "sale.png";
     Testing::RunOptions options;
     options.environment = {{"VELORIN_SHOP_OPEN", "sale"}};
-    Testing::ProgramResult run = Testing::RunProgram(VELORIN_BINARY,
-                                                     {"--headless", "--scene", "shop", "--seconds", "2.5", "--data-dir",
-                                                      (dir / "data").string(), "--screenshot", png.string()},
-                                                     options);
+    Testing::ProgramResult run =
+        Testing::RunProgram(VELORIN_BINARY,
+                            {"--headless", "--scene", "shop", "--seconds", "2.5", "--data-dir",
+                             (dir / "data").string(), "--screenshot", png.string()},
+                            options);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     auto picture = Engine::LoadBitmapPng(png);
     ASSERT_TRUE(picture);

@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "../platform/store_fixture.h"
-#include "scripted_ads.h"
 #include "engine/application.h"
 #include "framework/build.h"
 #include "framework/pool.h"
 #include "game/monetization/rewarded_gems.h"
 #include "platform/ads/advert_screen.h"
 #include "platform/ads/embedded_ad_network.h"
+#include "scripted_ads.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(AdvertiserTest, StartsBothAdvertsWithConsentAndLogsTheAdapters) {
 }
 
 TEST_F(AdvertiserTest, ADeveloperDeviceUsesTheTestUnits) {
-    for (auto [device, rewarded] : {std::pair{"dev-phone", "test-rewarded"}, {"players-phone", "emb-rewarded-velorin"}}) {
+    for (auto [device, rewarded] :
+         {std::pair{"dev-phone", "test-rewarded"}, {"players-phone", "emb-rewarded-velorin"}}) {
         game.world.DestroyAll();
         Start(device);
         EXPECT_EQ(ads.rewarded->unitId(), rewarded) << device;
@@ -123,7 +124,9 @@ TEST_F(AdvertiserTest, ANewShowReplacesTheCallbacksAndAFailedShowDeliversNothing
     ads.rewarded->loaded = true;
     advertiser->ShowRewarded(Note("first closed"), Note("first rewarded"));
     advertiser->ShowRewarded(Note("second closed"), Note("second rewarded"));
-    ads.rewarded->Report([](Platform::AdListener& l) { l.OnAdFailedToShow({Platform::AdErrorCode::NotReady, ""}); });
+    ads.rewarded->Report([](Platform::AdListener& l) {
+        l.OnAdFailedToShow({Platform::AdErrorCode::NotReady, ""});
+    });
     game.Frames(2);
     EXPECT_TRUE(calls.empty());
     EXPECT_TRUE(game.log.Contains("[Advertiser] Rewarded_OnAdFailedToShow"));
@@ -188,13 +191,15 @@ protected:
     }
     bool Watch() {
         return Velorin::ShowRewardedOrLoading(
-            advertiser, messages, [this] { calls.push_back("rewarded"); }, [this] { calls.push_back("closed"); });
+            advertiser, messages, [this] { calls.push_back("rewarded"); },
+            [this] { calls.push_back("closed"); });
     }
 
     Testing::StoreWorld game;
     Platform::EmbeddedAdNetwork network;
     Velorin::Advertiser* advertiser = nullptr;
-    Engine::Template message{"LoadingAds", false, [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
+    Engine::Template message{"LoadingAds", false,
+                             [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
     Framework::Pool* messages = nullptr;
     std::vector<std::string> calls;
 };

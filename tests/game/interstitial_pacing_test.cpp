@@ -86,7 +86,8 @@ protected:
 TEST_F(PacedRestarts, EveryRestartSpendsALifeAndTheLastOneShowsTheAdvertAndRefills) {
     std::vector<std::string> restarts;
     for (int i = 0; i < 7; ++i) restarts.push_back(Restart());
-    EXPECT_EQ(restarts, (std::vector<std::string>{"spent", "spent", "spent", "spent", "spent advert", "spent", "spent"}))
+    EXPECT_EQ(restarts, (std::vector<std::string>{"spent", "spent", "spent", "spent", "spent advert", "spent",
+                                                  "spent"}))
         << "five lives: the fifth restart finds the last one";
     EXPECT_EQ(player->GetLifesCount(), 3);
 }

@@ -28,7 +28,9 @@ protected:
         player = w.MakePlayer();  // a new player owns 1, 21, 22 and 25 and wears 1 and 21
         Engine::GameObject* setGo = w.world.CreateObject("Offers", nullptr, false);
         sprites = setGo->AddComponent<Framework::Sprites>();
-        for (int id : {2, 21, 24, 28}) sprites->spritesConfigs.push_back({std::to_string(id), Engine::Sprite::Create(std::to_string(id), {}, 1, {})});
+        for (int id : {2, 21, 24, 28})
+            sprites->spritesConfigs.push_back(
+                {std::to_string(id), Engine::Sprite::Create(std::to_string(id), {}, 1, {})});
         setGo->SetActive(true);
         Engine::GameObject* poolGo = w.world.CreateObject("Popups", nullptr, false);
         popups = poolGo->AddComponent<Framework::Pool>();
@@ -48,7 +50,9 @@ protected:
         go->SetActive(true);
         cell->Clicked.Subscribe([this](int32_t i, const OfferData& o) { Note("clicked", i, o); });
         cell->Buy.Subscribe([this](int32_t i, const OfferData& o) { Note("buy", i, o); });
-        cell->Equip.Subscribe([this](int32_t i, const OfferData& o, bool bought) { Note(bought ? "equip bought" : "equip", i, o); });
+        cell->Equip.Subscribe([this](int32_t i, const OfferData& o, bool bought) {
+            Note(bought ? "equip bought" : "equip", i, o);
+        });
     }
     void Note(const char* what, int32_t index, const OfferData& o) {
         events.push_back(std::string(what) + " " + std::to_string(index) + ":" + std::to_string(o.id));
@@ -66,7 +70,8 @@ protected:
     }
 
     Testing::PlayerWorld w;
-    Engine::Template sale{"Sale", false, [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
+    Engine::Template sale{"Sale", false,
+                          [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
     Framework::Sprites* sprites = nullptr;
     Framework::Pool* popups = nullptr;
     Framework::Button* button = nullptr;
@@ -88,14 +93,29 @@ TEST_F(OfferItemTest, TheStageFollowsWhatThePlayerOwnsWearsAndCanAfford) {
     } cases[] = {
         {{21, 0, 1, false, {}}, 0, Stage::Equiped, "", false, "Equiped", 1, true},
         {{22, 150, 1, false, {}}, 0, Stage::Bought, "", false, "", 1, false},
-        {{24, 400, 2, false, {}}, 399, Stage::Buyable_NotEnough, "400<sprite=\"Gem\" index=0>", true, "Unbought", 0, false},
-        {{24, 400, 2, false, {}}, 400, Stage::Buyable_Enough, "400<sprite=\"Gem\" index=0>", false, "Unbought", 0, false},
+        {{24, 400, 2, false, {}},
+         399,
+         Stage::Buyable_NotEnough,
+         "400<sprite=\"Gem\" index=0>",
+         true,
+         "Unbought",
+         0,
+         false},
+        {{24, 400, 2, false, {}},
+         400,
+         Stage::Buyable_Enough,
+         "400<sprite=\"Gem\" index=0>",
+         false,
+         "Unbought",
+         0,
+         false},
         {{28, 2000, 4, true, {}}, 5000, Stage::ComingSoon, "Coming soon", false, "Unbought", 0, false},
     };
     for (const Case& c : cases) {
         SetGems(c.gems);
         cell->Init(3, c.offer);
-        std::string what = "offer " + std::to_string(c.offer.id) + " with " + std::to_string(c.gems) + " gems";
+        std::string what =
+            "offer " + std::to_string(c.offer.id) + " with " + std::to_string(c.gems) + " gems";
         EXPECT_EQ(cell->CurrentStage(), c.stage) << what;
         EXPECT_EQ(cell->priceLabel->text, c.price) << what;
         EXPECT_EQ(cell->GetPriceLabelText(), c.price) << what;
@@ -110,7 +130,8 @@ TEST_F(OfferItemTest, TheStageFollowsWhatThePlayerOwnsWearsAndCanAfford) {
 
 TEST_F(OfferItemTest, IdsBelowTwentyAreTrailsTheOthersSkins) {
     using Type = Velorin::OfferItem::OfferType;
-    for (auto [id, type] : {std::pair{1, Type::Trail}, {19, Type::Trail}, {20, Type::Skin}, {21, Type::Skin}}) {
+    for (auto [id, type] :
+         {std::pair{1, Type::Trail}, {19, Type::Trail}, {20, Type::Skin}, {21, Type::Skin}}) {
         cell->Init(0, {id, 0, 1, false, {}});
         EXPECT_EQ(cell->offerType, type) << id;
     }

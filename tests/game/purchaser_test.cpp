@@ -54,8 +54,9 @@ protected:
             announced.push_back(gems);
             if (claim && purchaser->ClaimGems()) claimed = true;
         });
-        purchaser->Failed.Subscribe(
-            [this](const std::string& id, PurchaseFailureReason r) { failed.push_back(id + " " + Platform::PurchaseFailureReasonName(r)); });
+        purchaser->Failed.Subscribe([this](const std::string& id, PurchaseFailureReason r) {
+            failed.push_back(id + " " + Platform::PurchaseFailureReasonName(r));
+        });
         purchaserGo->SetActive(true);
         purchaser->OnEnabledInStage();
         w.Settle(3);
@@ -76,8 +77,10 @@ protected:
         purchaser->BuyProductID(id);
         w.Settle(1);
         ASSERT_TRUE(store->screen()) << "the payment sheet is open";
-        if (confirm) store->screen()->Confirm();
-        else store->screen()->Cancel();
+        if (confirm)
+            store->screen()->Confirm();
+        else
+            store->screen()->Cancel();
         Testing::StepSeconds(w.world, 0.5, 0.05);
         w.Settle(3);
     }
@@ -91,7 +94,8 @@ protected:
 
     Testing::PlayerWorld w;
     Engine::LogCapture log;
-    Engine::Template message{"Message", false, [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
+    Engine::Template message{"Message", false,
+                             [](Engine::GameObject& go) { go.AddComponent<Framework::Poolable>(); }};
     Framework::Pool* messages = nullptr;
     std::unique_ptr<EmbeddedStore> store;
     Engine::GameObject* purchaserGo = nullptr;
@@ -173,7 +177,8 @@ TEST_F(PurchaserTest, FailuresAreReportedAndADeclinedPaymentSaysSo) {
     Buy("gems5000", false);
     EXPECT_EQ(failed, (std::vector<std::string>{"gems5000 UserCancelled"}));
     EXPECT_FALSE(messages->IsGot("PaymentDeclined"));
-    EXPECT_TRUE(log.Contains("[Purchaser] OnPurchaseFailed: FAIL. Product: 'gems5000', PurchaseFailureReason: UserCancelled"));
+    EXPECT_TRUE(log.Contains(
+        "[Purchaser] OnPurchaseFailed: FAIL. Product: 'gems5000', PurchaseFailureReason: UserCancelled"));
     for (auto [sw, reason] : {std::pair{"decline", "PaymentDeclined"}, {"fail", "Unknown"}}) {
         EmbeddedStore::Options options;
         ASSERT_TRUE(EmbeddedStore::ApplySwitch(sw, options));
@@ -190,13 +195,15 @@ TEST_F(PurchaserTest, FailuresAreReportedAndADeclinedPaymentSaysSo) {
 
 TEST_F(PurchaserTest, UnknownProductsAndAStoreNotReadyOnlyLog) {
     purchaser->BuyGems(1000);
-    EXPECT_TRUE(log.Contains("[Purchaser] BuyProductID: FAIL. Not purchasing product, either is not found or is not "
-                             "available for purchase"));
+    EXPECT_TRUE(
+        log.Contains("[Purchaser] BuyProductID: FAIL. Not purchasing product, either is not found or is not "
+                     "available for purchase"));
     EmbeddedStore::Options off;
     off.available = false;
     Start(off);
     EXPECT_FALSE(purchaser->IsInitialized());
-    EXPECT_TRUE(log.Contains("[Purchaser] OnInitializeFailed InitializationFailureReason:PurchasingUnavailable"));
+    EXPECT_TRUE(
+        log.Contains("[Purchaser] OnInitializeFailed InitializationFailureReason:PurchasingUnavailable"));
     purchaser->BuyGems(5000);
     EXPECT_TRUE(log.Contains("[Purchaser] BuyProductID FAIL. Not initialized."));
     EXPECT_FALSE(store->screen());
@@ -204,7 +211,8 @@ TEST_F(PurchaserTest, UnknownProductsAndAStoreNotReadyOnlyLog) {
 
 TEST_F(PurchaserTest, AnAnswerForAProductNotAskedForIsCompletedWithoutEffect) {
     int64_t before = Gems();
-    Platform::Product stranger{{"gems1000", Platform::ProductType::Consumable, "gems1000"}, {}, true, true, "{}", "T-1"};
+    Platform::Product stranger{
+        {"gems1000", Platform::ProductType::Consumable, "gems1000"}, {}, true, true, "{}", "T-1"};
     EXPECT_EQ(purchaser->ProcessPurchase(stranger), Platform::PurchaseProcessingResult::Complete);
     EXPECT_EQ(Gems(), before);
     EXPECT_TRUE(announced.empty());
@@ -223,7 +231,8 @@ TEST_F(PurchaserTest, DamagedReceiptsAreKeptAsideTheRemovalIsAskedAgainAndNothin
     Testing::WriteAll(w.dir / EmbeddedStore::kReceiptsFile, text.substr(0, text.size() / 2));
     claim = false;
     Start();
-    EXPECT_EQ(Testing::ReadAll(w.dir / "purchases.json.damaged"), text.substr(0, text.size() / 2)) << "kept aside";
+    EXPECT_EQ(Testing::ReadAll(w.dir / "purchases.json.damaged"), text.substr(0, text.size() / 2))
+        << "kept aside";
     EXPECT_TRUE(log.Contains("[Purchaser] Bought remove_ads - False")) << "asked of the store again";
     EXPECT_FALSE(player->IsAdsRemoved());
     EXPECT_EQ(announced, (std::vector<int32_t>{5000})) << "the damaged book credits nothing";

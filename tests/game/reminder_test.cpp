@@ -28,8 +28,8 @@ TEST(ReminderTime, TheFirstHourStillAheadTodayAfterTheShiftElseTomorrowsFirst) {
         LocalDateTime now;
         LocalDateTime fires;
     } cases[] = {
-        {{2024, 5, 1, 17, 0, 0}, {2024, 5, 1, 21, 0, 0}},   // 18 - 2 < 17
-        {{2024, 5, 1, 20, 0, 0}, {2024, 5, 2, 10, 0, 0}},   // nothing left today
+        {{2024, 5, 1, 17, 0, 0}, {2024, 5, 1, 21, 0, 0}},  // 18 - 2 < 17
+        {{2024, 5, 1, 20, 0, 0}, {2024, 5, 2, 10, 0, 0}},  // nothing left today
         {{2024, 5, 1, 7, 0, 0}, {2024, 5, 1, 10, 0, 0}},
         {{2024, 5, 1, 8, 59, 59}, {2024, 5, 1, 10, 0, 0}},  // 10 - 2 >= 8
         {{2024, 5, 1, 9, 0, 0}, {2024, 5, 1, 18, 0, 0}},
@@ -47,7 +47,8 @@ TEST(ReminderTime, OddListsAreHandled) {
     EXPECT_FALSE(NextReminderTime({2}, {2024, 5, 1, 7, 0, 0})) << "a shift and no hour";
     EXPECT_FALSE(NextReminderTime({}, {2024, 5, 1, 7, 0, 0}));
     // -1 and 25 are no hours of the day: skipped, and tomorrow is the first real hour.
-    EXPECT_EQ(NextReminderTime({2, -1, 10, 25}, {2024, 5, 1, 12, 0, 0}), (LocalDateTime{2024, 5, 2, 10, 0, 0}));
+    EXPECT_EQ(NextReminderTime({2, -1, 10, 25}, {2024, 5, 1, 12, 0, 0}),
+              (LocalDateTime{2024, 5, 2, 10, 0, 0}));
     EXPECT_TRUE(log.Contains("The reminder hour -1 is not an hour of the day"));
     EXPECT_FALSE(NextReminderTime({0, -1}, {2024, 5, 1, 12, 0, 0}));
     // No shift: the current hour has begun, so it is not ahead any more.
@@ -121,11 +122,13 @@ TEST_F(ReminderTest, KeepsOneReminderOnItsChannelWithTheGamesTexts) {
     EXPECT_EQ(n.title, "\xF0\x9F\x94\xB4 " + localization.Translate("LocalNotifications/Caption"));
     EXPECT_NE(n.title, "\xF0\x9F\x94\xB4 LocalNotifications/Caption") << "the English text";
     std::vector<std::string> texts;
-    for (int i = 1; i <= 3; ++i) texts.push_back(localization.Translate("LocalNotifications/Text_" + std::to_string(i)));
+    for (int i = 1; i <= 3; ++i)
+        texts.push_back(localization.Translate("LocalNotifications/Text_" + std::to_string(i)));
     EXPECT_NE(std::find(texts.begin(), texts.end(), n.text), texts.end()) << n.text;
     EXPECT_EQ(n.smallIcon, "small_icon_id");
     EXPECT_EQ(n.largeIcon, "large_icon_id");
-    EXPECT_EQ(n.fireTime, (LocalDateTime{2024, 6, 1, 10, 0, 0})) << "tomorrow's first hour, past the month's end";
+    EXPECT_EQ(n.fireTime, (LocalDateTime{2024, 6, 1, 10, 0, 0}))
+        << "tomorrow's first hour, past the month's end";
 }
 
 TEST_F(ReminderTest, DrawsEachOfTheThreeTexts) {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/input/scripted_input_source.h"
 #include "engine/input/input_system.h"
+#include "engine/input/scripted_input_source.h"
 #include "engine/world.h"
 #include "game/monetization/sale_popup.h"
 #include "game/screens/bubble.h"
@@ -18,7 +18,9 @@ TEST(SaleCountdown, CountsToLocalMidnight) {
         int h, m, s;
         int64_t left;
         const char* text;
-    } cases[] = {{0, 0, 0, 86400, "24:00:00"}, {13, 34, 50, 37510, "10:25:10"}, {23, 59, 59, 1, "0:00:01"},
+    } cases[] = {{0, 0, 0, 86400, "24:00:00"},
+                 {13, 34, 50, 37510, "10:25:10"},
+                 {23, 59, 59, 1, "0:00:01"},
                  {21, 59, 30, 7230, "2:00:30"}};
     for (const Case& c : cases) {
         EXPECT_EQ(SalePopup::SecondsToMidnight(c.h, c.m, c.s), c.left);

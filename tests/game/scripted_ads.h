@@ -49,7 +49,8 @@ public:
     }
     std::vector<std::string> MediationNetworks() const override { return {"House", "Exchange"}; }
     void SetConsent(const std::string& network, bool granted) override { consent[network] = granted; }
-    std::unique_ptr<Platform::Advert> CreateAdvert(Platform::AdFormat format, const std::string& unitId) override {
+    std::unique_ptr<Platform::Advert> CreateAdvert(Platform::AdFormat format,
+                                                   const std::string& unitId) override {
         auto unit = std::make_unique<Unit>(format, unitId);
         (format == Platform::AdFormat::Rewarded ? rewarded : interstitial) = unit.get();
         return unit;

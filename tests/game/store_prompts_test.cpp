@@ -28,10 +28,12 @@ TEST(RatePromptDue, NeverAnsweredAtTheIntervalLaterAtOneThreeSevenFifteenTimesIt
         int64_t total;
         bool due;
     } cases[] = {
-        {RateState::NotShown, 0, 999, false}, {RateState::NotShown, 0, 1000, true}, {RateState::NotShown, 5, 1000, true},
-        {RateState::Later, 0, 999, false},    {RateState::Later, 0, 1000, true},    {RateState::Later, 1, 2999, false},
-        {RateState::Later, 1, 3000, true},    {RateState::Later, 2, 6999, false},   {RateState::Later, 2, 7000, true},
-        {RateState::Later, 3, 15000, true},   {RateState::Later, 4, 15000, false},  {RateState::Rated, 0, 99000, false},
+        {RateState::NotShown, 0, 999, false}, {RateState::NotShown, 0, 1000, true},
+        {RateState::NotShown, 5, 1000, true}, {RateState::Later, 0, 999, false},
+        {RateState::Later, 0, 1000, true},    {RateState::Later, 1, 2999, false},
+        {RateState::Later, 1, 3000, true},    {RateState::Later, 2, 6999, false},
+        {RateState::Later, 2, 7000, true},    {RateState::Later, 3, 15000, true},
+        {RateState::Later, 4, 15000, false},  {RateState::Rated, 0, 99000, false},
         {RateState::Never, 0, 99000, false},
     };
     for (const Case& c : cases)
@@ -47,11 +49,13 @@ TEST(RatePromptDue, NeverAnsweredAtTheIntervalLaterAtOneThreeSevenFifteenTimesIt
 // The store's review flow as the test answers it.
 class Review : public Platform::ReviewService {
 public:
-    void RequestReviewFlow(std::function<void(Platform::ReviewErrorCode, const Platform::ReviewInfo&)> done) override {
+    void RequestReviewFlow(
+        std::function<void(Platform::ReviewErrorCode, const Platform::ReviewInfo&)> done) override {
         calls.push_back("request");
         done(request, {"token"});
     }
-    void LaunchReviewFlow(const Platform::ReviewInfo& info, std::function<void(Platform::ReviewErrorCode)> done) override {
+    void LaunchReviewFlow(const Platform::ReviewInfo& info,
+                          std::function<void(Platform::ReviewErrorCode)> done) override {
         calls.push_back("launch " + info.token);
         done(launch);
     }
@@ -77,7 +81,9 @@ protected:
     std::string SavedState() const {
         Velorin::PlayerProfile saved;
         std::string error;
-        return Velorin::FromJson(w.ProfileJson(), saved, error) ? std::to_string(static_cast<int>(saved.rateState)) : "?";
+        return Velorin::FromJson(w.ProfileJson(), saved, error)
+                   ? std::to_string(static_cast<int>(saved.rateState))
+                   : "?";
     }
 
     Testing::PlayerWorld w;
@@ -100,8 +106,9 @@ TEST_F(RatePromptTest, TheReviewIsAskedForAfterTwoSecondsAndAShownDialogCountsAs
 
 TEST_F(RatePromptTest, FailuresLogTheStoresCodeAndChangeNothing) {
     using Code = Platform::ReviewErrorCode;
-    for (auto [request, launch, line] : {std::tuple{Code::NetworkError, Code::NoError, "RequestReviewFlow: NetworkError"},
-                                         {Code::NoError, Code::InternalError, "LaunchReviewFlow: InternalError"}}) {
+    for (auto [request, launch, line] :
+         {std::tuple{Code::NetworkError, Code::NoError, "RequestReviewFlow: NetworkError"},
+          {Code::NoError, Code::InternalError, "LaunchReviewFlow: InternalError"}}) {
         review.request = request;
         review.launch = launch;
         ASSERT_TRUE(prompt->ShowRatePromptIfDue());
@@ -128,7 +135,8 @@ public:
         calls.push_back("check");
         done(info);
     }
-    void StartUpdate(const Platform::UpdateInfo&, std::function<void(const Platform::InstallState&)> onState) override {
+    void StartUpdate(const Platform::UpdateInfo&,
+                     std::function<void(const Platform::InstallState&)> onState) override {
         calls.push_back("start");
         onState({Platform::InstallStatus::Downloading, 512, 2048});
         onState({Platform::InstallStatus::Downloaded, 2048, 2048});
