@@ -34,10 +34,7 @@ void BuildWatchAdsPopup(Engine::GameObject& root) {
     AddText(*frame.form, "Message", {0, -160}, {760, 90}, Text(world, "WatchAds/Message"), 38, kDimText);
     Framework::Button* watch = AddPill(*frame.form, "Watch", {0, -size.y / 2 + 120}, {480, 130},
                                        Text(world, "WatchAds/Watch"), kPay);
-    Engine::Handle<Velorin::WatchAdsPopup> held = popup;
-    watch->onClick = [held] {
-        if (Velorin::WatchAdsPopup* p = held.Get()) p->OnWatchButtonClick();
-    };
+    CallOnClick(*watch, popup, &Velorin::WatchAdsPopup::OnWatchButtonClick);
 }
 
 void BuildRatePopup(Engine::GameObject& root) {
@@ -53,10 +50,7 @@ void BuildRatePopup(Engine::GameObject& root) {
     AddText(*frame.form, "Message", {0, 20}, {760, 160}, Text(world, "Rate/Message"), 40, kDimText);
     Framework::Button* rate =
         AddPill(*frame.form, "Rate", {0, -150}, {520, 130}, Text(world, "Rate/Rate"), kBuy);
-    Engine::Handle<Velorin::RatePopup> held = popup;
-    rate->onClick = [held] {
-        if (Velorin::RatePopup* p = held.Get()) p->OnRateButtonClick();
-    };
+    CallOnClick(*rate, popup, &Velorin::RatePopup::OnRateButtonClick);
     Framework::Button* later =
         AddPill(*frame.form, "Later", {-190, -320}, kAnswer, Text(world, "Rate/Later"), kFace);
     Framework::Button* never = AddPill(*frame.form, "Never", {190, -320}, kAnswer, Text(world, "Rate/Never"),
@@ -79,10 +73,7 @@ void BuildUpdatePopup(Engine::GameObject& root) {
         AddPill(*frame.form, "Ok", {-200, -220}, kAnswer, Text(world, "Popups/Ok"), kFace);
     Framework::Button* update =
         AddPill(*frame.form, "Update", {200, -220}, kAnswer, Text(world, "Popups/Update"), kBuy);
-    Engine::Handle<Velorin::UpdatePopup> held = popup;
-    update->onClick = [held] {
-        if (Velorin::UpdatePopup* p = held.Get()) p->OnUpdateButtonClick();
-    };
+    CallOnClick(*update, popup, &Velorin::UpdatePopup::OnUpdateButtonClick);
     frame.gear->buttons.push_back({"Ok", ok, Result::Close});
     frame.gear->buttons.push_back({"Update", update, Result::Agree});
 }

@@ -113,6 +113,11 @@ Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 posi
     return rt->gameObject().AddComponent<Framework::Button>();
 }
 
+Engine::Label* CaptionOf(Framework::Button& pill) {
+    Engine::Transform* caption = pill.transform().Find("Caption");
+    return caption ? caption->gameObject().GetComponent<Engine::Label>() : nullptr;
+}
+
 Framework::Button* AddCloseButton(const Frame& frame, Vector2 formSize) {
     const float size = 92;
     RectTransform* rt = Ui::CreateRect("Back", frame.form, {0.5f, 0.5f},
@@ -162,6 +167,10 @@ void AddBlink(RectTransform& row, Vector2 size, float radius) {
     RectTransform* blink = Ui::CreateRect("Blink", &row, {0.5f, 0.5f}, {0, 0}, size);
     Ui::AddImage(*blink, Panel(size, radius, Color(1, 1, 1, 0.45f), Color(1, 1, 1, 0.25f), Color::White()));
     blink->gameObject().SetActive(false);
+}
+
+void SetOnClick(Framework::Button& button, std::function<void()> onClick) {
+    button.onClick = std::move(onClick);
 }
 
 void PassPointers(RectTransform& rect) {

@@ -2,10 +2,12 @@
 // The parts the shop's popups are built from, in the game's look: the popup frame (dimmed backdrop and
 // sliding form), titles and texts, pictures, pill buttons, the close cross, and a clipped list whose
 // rows come from a pool of its own.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/color.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/render/sprite.h"
 
@@ -62,6 +64,8 @@ Engine::Image* AddPicture(RectTransform& parent, const char* name, Vector2 posit
 // A pill with a caption; its label is the child "Caption".
 Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
                            const std::string& caption, Color face);
+// A pill's caption.
+Engine::Label* CaptionOf(Framework::Button& pill);
 // The cross at the form's top-right corner, closing the popup.
 Framework::Button* AddCloseButton(const Frame& frame, Vector2 formSize);
 
@@ -79,7 +83,21 @@ List AddList(RectTransform& parent, const char* name, Vector2 position, Vector2 
 // A row's flash when it waves in (Item's blink): its first child, hidden until then.
 void AddBlink(RectTransform& row, Vector2 size, float radius);
 
+// A click calls the component's method while the component lives.
+template <class T>
+void CallOnClick(Framework::Button& button, T* target, void (T::*method)());
+
 // Only buttons take pointers in the tree below rect.
 void PassPointers(RectTransform& rect);
+
+void SetOnClick(Framework::Button& button, std::function<void()> onClick);
+
+template <class T>
+void CallOnClick(Framework::Button& button, T* target, void (T::*method)()) {
+    Engine::Handle<T> held = target;
+    SetOnClick(button, [held, method] {
+        if (T* t = held.Get()) (t->*method)();
+    });
+}
 
 }  // namespace Content::Shop

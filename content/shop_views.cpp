@@ -79,7 +79,7 @@ void BuildShopItemRow(Engine::GameObject& root) {
     item->gemsLabel = AddText(*rt, "Gems", {-20, 0}, {320, 100}, "", 64, kGold, true);
     Framework::Button* price = AddPill(*rt, "Price", {kShopRow.x / 2 - 140, 0}, {230, 100}, "", kBuy);
     price->gameObject().GetComponent<Engine::Image>()->raycastTarget = false;
-    item->priceLabel = price->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    item->priceLabel = CaptionOf(*price);
     item->button = button;
     PassPointers(*rt);
 }
@@ -149,22 +149,12 @@ void BuildShopPopup(Engine::GameObject& root) {
     AddText(*noAds, "Note", {-50, -32}, {320, 50}, Text(world, "Shop/RemoveAdsNote"), 28, kDimText);
     Framework::Button* removeAds = AddPill(*noAds, "Price", {kShopRow.x / 2 - 140, 0}, {230, 100}, "", kBuy);
     popup->removeAdsGo = &noAds->gameObject();
-    popup->removeAdsPrice =
-        removeAds->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
-    Engine::Handle<Velorin::ShopPopup> seller = popup;
-    removeAds->onClick = [seller] {
-        if (Velorin::ShopPopup* shop = seller.Get()) shop->OnRemoveAdsClick();
-    };
+    popup->removeAdsPrice = CaptionOf(*removeAds);
+    CallOnClick(*removeAds, popup, &Velorin::ShopPopup::OnRemoveAdsClick);
     // Gems for an advert, offered beside the packs.
     Framework::Button* free = AddPill(*frame.form, "FreeGems", {0, -size.y / 2 + 110}, {520, 120},
                                       Text(world, "Shop/FreeGems"), kPay);
-    Engine::Handle<Velorin::ShopPopup> held = popup;
-    free->onClick = [held] {
-        Velorin::ShopPopup* shop = held.Get();
-        Framework::Director* director = shop ? shop->director.Get() : nullptr;
-        if (auto* popups = director ? director->Get<Framework::Pool>("Popups") : nullptr)
-            popups->Get("WatchAds");
-    };
+    CallOnClick(*free, popup, &Velorin::ShopPopup::OnFreeGemsClick);
 }
 
 void BuildSalePopup(Engine::GameObject& root) {
@@ -194,7 +184,7 @@ void BuildSalePopup(Engine::GameObject& root) {
         false;
     Framework::Button* price = AddPill(*pack, "Price", {110, -84}, {320, 104}, "", kBuy);
     price->gameObject().GetComponent<Engine::Image>()->raycastTarget = false;
-    item->priceLabel = price->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    item->priceLabel = CaptionOf(*price);
     popup->shopItem = item;
     PassPointers(*pack);
 
@@ -222,8 +212,7 @@ void BuildBuyOfferPopup(Engine::GameObject& root) {
     cell.scroll->horizontal = false;  // one cell: nothing to scroll
     popup->items = cell.items;
     popup->actionButton = AddPill(*frame.form, "Action", {0, -60}, {560, 124}, "", kBuy);
-    popup->actionLabel =
-        popup->actionButton->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
+    popup->actionLabel = CaptionOf(*popup->actionButton);
     AddText(*frame.form, "Owned", {0, -200}, {720, 60}, Text(world, "Offers/Owned"), 38, kDimText);
     List owned = AddList(*frame.form, "Skins", {0, -330}, {760, 170}, "SkinItem", true);
     popup->skinItems = owned.items;

@@ -9,6 +9,7 @@
 #include "engine/world.h"
 #include "framework/director.h"
 #include "framework/items.h"
+#include "framework/pool.h"
 #include "framework/popup_gear.h"
 #include "game/data/balance_data.h"
 #include "game/monetization/gem_payout.h"
@@ -59,6 +60,10 @@ void ShopPopup::ShowRemoveAds() {
 
 void ShopPopup::OnRemoveAdsClick() {
     if (Purchaser* p = purchaser.Get()) p->BuyRemoveAds();
+}
+
+void ShopPopup::OnFreeGemsClick() {
+    if (auto* popups = director ? director->Get<Framework::Pool>("Popups") : nullptr) popups->Get("WatchAds");
 }
 
 void ShopPopup::Fill() {

@@ -41,6 +41,8 @@ public:
     Engine::Label* removeAdsPrice = nullptr;         // in the popup's tree
 
     void OnRemoveAdsClick();
+    // Gems for an advert: the "WatchAds" popup over the shop.
+    void OnFreeGemsClick();
     void OnGet() override;
 
     void Fill() override;
