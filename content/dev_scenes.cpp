@@ -2,6 +2,7 @@
 
 #include "content/boards_scene.h"
 #include "content/gallery_scene.h"
+#include "content/shop_scene.h"
 #include "content/stores_scene.h"
 #include "content/ultas_scene.h"
 #include "content/world_scene.h"
@@ -15,6 +16,7 @@ const DevScene kScenes[] = {
     {"world", [](Engine::World& world, const DevSceneOptions& options) { return BuildWorldScene(world, options.shuffle); }},
     {"boards", [](Engine::World& world, const DevSceneOptions&) { return BuildBoardsScene(world); }},
     {"ultas", [](Engine::World& world, const DevSceneOptions&) { return BuildUltasScene(world); }},
+    {"shop", [](Engine::World& world, const DevSceneOptions&) { return BuildShopScene(world); }},
 };
 
 }  // namespace
