@@ -2,6 +2,7 @@
 
 #include "content/mission_map.h"
 #include "content/run_templates.h"
+#include "content/ulta_templates.h"
 #include "engine/navigation/nav_agent.h"
 #include "engine/world.h"
 #include "framework/pool.h"
@@ -17,7 +18,10 @@ void BuildCore(Engine::GameObject& go) {
     auto* core = go.AddComponent<Velorin::Core>();
     // The map first: its world pool is the first pool below the controller, which takes it for the run's.
     Engine::GameObject* map = BuildMissionMap(go);
-    if (auto* pool = map->GetComponentInChildren<Framework::Pool>(true)) AddRunFamilies(*pool);
+    if (auto* pool = map->GetComponentInChildren<Framework::Pool>(true)) {
+        AddRunFamilies(*pool);
+        AddUltaFamilies(*pool);
+    }
     const auto rains = MissionRains(*map);
     Velorin::MeteorRain* Velorin::Core::*const slots[kMissionRainCount] = {
         &Velorin::Core::lightningRain,   &Velorin::Core::meteorRain,     &Velorin::Core::cometRain,
@@ -27,6 +31,16 @@ void BuildCore(Engine::GameObject& go) {
 
     Engine::GameObject* rocket = world.CreateObject("Rocket", &go.transform());
     BuildRocket(*rocket);
+    BuildReaper(*world.CreateObject("Reaper", &rocket->transform()));
+    BuildUltaField(*world.CreateObject("UltaField", &go.transform()));
+    BuildCannonRange(*world.CreateObject("CannonRange", &go.transform()));
+    using Builder = void (*)(Engine::GameObject&);
+    for (auto [decoration, build] : {std::pair<Engine::Handle<Engine::GameObject>*, Builder>{&core->shieldRotatorGo, BuildShieldDecoration},
+                                     std::pair<Engine::Handle<Engine::GameObject>*, Builder>{&core->cannonRotatorGo, BuildCannonDecoration}}) {
+        Engine::GameObject* part = world.CreateObject("Decoration", &go.transform(), false);
+        build(*part);
+        *decoration = part;
+    }
     if (auto* nav = map->GetComponentInChildren<Velorin::NavMesh>(true)) {
         nav->rocket = rocket;
         core->ufoAgent = nav->Agent();

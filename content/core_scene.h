@@ -1,7 +1,8 @@
 #pragma once
 // The "Core" scene's run: the object "Core" carries the run controller, the mission map (whose world pool
-// is the run pool, with the run's own effects added), the rocket, the action camera and the objects that
-// follow the rocket.
+// is the run pool, with the run's and the ultas' effects added), the rocket with its reaper, the ulta
+// field, the cannon range and the two decorations, the action camera and the objects that follow the
+// rocket.
 namespace Engine {
 class GameObject;
 }

@@ -2,8 +2,10 @@
 
 #include "content/boards_scene.h"
 #include "content/gallery_scene.h"
+#include "content/shop_scene.h"
 #include "content/skins_scene.h"
 #include "content/stores_scene.h"
+#include "content/ultas_scene.h"
 #include "content/world_scene.h"
 
 namespace Content {
@@ -14,6 +16,8 @@ const DevScene kScenes[] = {
     {"stores", [](Engine::World& world, const DevSceneOptions&) { return BuildStoresScene(world); }},
     {"world", [](Engine::World& world, const DevSceneOptions& options) { return BuildWorldScene(world, options.shuffle); }},
     {"boards", [](Engine::World& world, const DevSceneOptions&) { return BuildBoardsScene(world); }},
+    {"ultas", [](Engine::World& world, const DevSceneOptions&) { return BuildUltasScene(world); }},
+    {"shop", [](Engine::World& world, const DevSceneOptions&) { return BuildShopScene(world); }},
     {"skins", [](Engine::World& world, const DevSceneOptions&) { return BuildSkinsScene(world); }},
 };
 

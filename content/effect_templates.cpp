@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/ulta_templates.h"
+
 #include "engine/render/particle_system.h"
 #include "engine/world.h"
 #include "framework/effect.h"
@@ -56,6 +58,7 @@ void BuildBurst(const Burst& b, Engine::ParticleSystem& ps) {
 }  // namespace
 
 void RegisterEffectTemplates(Engine::World& world) {
+    RegisterUltaTemplates(world);
     for (const Burst& b : kBursts)
         world.resources().Register(PathOf(b.name), Engine::Template{b.name, false, [b](Engine::GameObject& go) {
                                                         go.AddComponent<Framework::Effect>();

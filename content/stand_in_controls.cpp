@@ -23,6 +23,8 @@ void StandInControls::Update() {
     bool thrust = input.GetKey(KeyCode::Space) || input.GetKey(KeyCode::UpArrow) || input.touchCount() > 0;
     if (thrust != thrust_) core->ForceThrust(thrust);
     thrust_ = thrust;
+    if (input.GetKeyDown(KeyCode::A)) core->UseSlowMotionUlta(false);
+    if (input.GetKeyDown(KeyCode::D)) core->UseFireUlta(false);
 
     const bool left = input.GetKey(KeyCode::LeftArrow), right = input.GetKey(KeyCode::RightArrow);
     // Only the changes are sent, so that other controls may fly the rocket too.

@@ -1,7 +1,8 @@
 #pragma once
 // Stands in for the in-game screen's controls until that screen comes: the keyboard and a held pointer
 // fly the rocket. Space, the up arrow or a held pointer thrust (a double press starts forsage); the left
-// and right arrows turn, by the turn buttons or by the stick, as the profile has it.
+// and right arrows turn, by the turn buttons or by the stick, as the profile has it; A fires slow motion and
+// D the shock wave.
 #include "engine/component.h"
 #include "engine/handle.h"
 

@@ -4,6 +4,7 @@
 #include "content/curtain_view.h"
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
+#include "content/monetization_objects.h"
 #include "content/popups.h"
 #include "content/run_templates.h"
 #include "content/sprite_sets.h"
@@ -42,11 +43,12 @@ void BuildFacebookData(Engine::GameObject& go) { go.AddComponent<Velorin::Facebo
 void BuildSprites(Engine::GameObject& go) { BuildSpriteSet(go, go.name()); }
 
 const SceneObject kSystemObjects[] = {
-    {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", nullptr},
+    {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", BuildPurchaser},
     {"FacebookData", "", BuildFacebookData},       {"Popups", "", BuildPopupsPool},  {"Effects", "", BuildEffectsPool},
     {"Messages", "", BuildMessagesPool}, {"Avatars", "", BuildSprites},    {"Flags", "", BuildSprites},
     {"Icons", "", BuildSprites},         {"Languages", "", BuildSprites},  {"Offers", "", BuildSprites},
     {"Planets", "", BuildSprites},
+    {"Advertiser", "", BuildAdvertiser}, {"Reminder", "", BuildReminder},  {"StorePrompts", "", BuildStorePrompts},
 };
 const SceneObject kCoreObjects[] = {
     {"Game", "World", nullptr},

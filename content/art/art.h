@@ -4,7 +4,8 @@
 // "Planets", "Ships" (rocket, UFO), "Flags" (by country code), "Avatars", "Languages" (by language
 // code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars), "Exclamation" (the
 // tips' marker), "World" (the mission map's rings, particles, rains' objects, UFOs, bullets, nebulae and
-// stars) and "Board" (the signs of the board screens).
+// stars), "Board" (the signs of the board screens), "Ultas" (the abilities' shield, rings, sights,
+// marks and blasts) and "Shop" (gem packs, the equipped tick, the advert and sale signs).
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -19,6 +19,8 @@ void AddWorldSprites(Engine::SpriteSet& set);
 // The sun's and the black hole's discs, which the "Planets" set carries beside the planets.
 void AddBodyPictures(Engine::SpriteSet& set);
 void AddBoardSprites(Engine::SpriteSet& set);
+void AddUltaSprites(Engine::SpriteSet& set);
+void AddShopSprites(Engine::SpriteSet& set);
 
 // A painted picture as a sprite: ppu texture pixels per world unit, pivot normalized.
 std::shared_ptr<Engine::Sprite> ToSprite(const char* name, const Painter& p, float ppu = 128,

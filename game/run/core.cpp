@@ -18,6 +18,7 @@
 #include "game/data/balance_data.h"
 #include "game/data/player_profile.h"
 #include "game/progress/player.h"
+#include "game/run/cannon_range.h"
 #include "game/run/rocket.h"
 #include "game/run/skin.h"
 #include "game/screens/ordered_messages_advanced.h"
@@ -70,6 +71,12 @@ void Core::Awake() {
     if (!navMesh) navMesh = gameObject().GetComponentInChildren<NavMesh>(true);
     if (!ufoAgent && ufo) ufoAgent = ufo->ufoAgent;
     rains = gameObject().GetComponentsInChildren<MeteorRain>(true);
+    AwakeUltas();
+    if (rocket) {
+        gunGo = rocket->GunGo;
+        gunLeftGo = rocket->GunLeftGo;
+        gunRightGo = rocket->GunRightGo;
+    }
 
     Engine::Handle<Core> self = this;
     if (ufo) SubscribeUfo(*ufo);
@@ -117,12 +124,13 @@ void Core::InjectDependencies() {
     popups = d->Get<Framework::Pool>("Popups");
     messages = d->Get<Framework::Pool>("Messages");
     coreUI = d->Get("CoreUI");
+    if (!uiPool) uiPool = Screen().Pool();
     if (Framework::Curtain* c = d->curtain.Get()) curtain = c;
 }
 
 void Core::OnEnabledInStage() {
     LookUpEquipedSkin();
-    UltaReaperRadius();
+    ResizeReaper();
     if (Player* p = player.Get()) {
         Engine::Handle<Core> self = this;
         equipedFrom_ = p;
@@ -134,7 +142,7 @@ void Core::OnEnabledInStage() {
     if (rocket) rocket->BindTrailAndSkin();
     missionId = 1;
     Restart(false);
-    UltaBindCannonRange();
+    BindCannonRange();
     if (!lightning_.IsRunning()) lightning_ = StartRoutine(Lightning_Routine());
     if (playerProfile && playerProfile->fpsCalculationStep58 > 0)
         AdjustFixedDeltaTime(static_cast<float>(playerProfile->fpsBeforeAdjust));
@@ -183,7 +191,7 @@ void Core::Player_Equiped(int64_t id) {
         if (it != balanceData->offers.end()) equipedSkinData = *it;
         else Engine::Log::Error(Engine::Format("[Core] Skin {0} is not in the balance; the multipliers stay", id));
     }
-    UltaReaperRadius();
+    ResizeReaper();
 }
 
 const Data::ParamsData& Core::Params() const {
@@ -196,6 +204,8 @@ const Data::RocketData& RocketOf(const Data::BalanceData* b) {
     static const Data::RocketData none;
     return b && b->rocket ? *b->rocket : none;
 }
+// A multiplier that divides: one left at 0 (not set) keeps the base rate instead of an infinite one.
+float Inverse(float k) { return k > 0 ? 1 / k : 1; }
 const Data::UltaSpeedData& UltaSpeedOf(const Data::BalanceData* b) {
     static const Data::UltaSpeedData none;
     return b && b->ultaSpeed ? *b->ultaSpeed : none;
@@ -217,9 +227,9 @@ float Core::GetReaperRadius() const { return RocketOf(balanceData.get()).reaperR
 float Core::GetShieldTime() const { return UltaSpeedOf(balanceData.get()).shieldTime * Params().shield; }
 float Core::GetShockWaveRadius() const { return UltaSpeedOf(balanceData.get()).shockWaveRadius * Params().shockWave; }
 float Core::GetSlowMotionWasting() const {
-    return UltaSpeedOf(balanceData.get()).slowMotionWasting * (1 / Params().slowMotion);
+    return UltaSpeedOf(balanceData.get()).slowMotionWasting * Inverse(Params().slowMotion);
 }
-float Core::GetBulletWasting() const { return UltaSpeedOf(balanceData.get()).bulletWasting * (1 / Params().bullet); }
+float Core::GetBulletWasting() const { return UltaSpeedOf(balanceData.get()).bulletWasting * Inverse(Params().bullet); }
 float Core::GetAngleAcceleration() const { return RocketOf(balanceData.get()).angleAcceleration; }
 float Core::GetMaxAngleSpeed() const { return RocketOf(balanceData.get()).maxAngleSpeed * Params().turn; }
 
@@ -275,7 +285,7 @@ void Core::Restart(bool) {
         actionCamera->SetMapZ();
         actionCamera->SetReturningBack();
     }
-    UltaRestart();
+    if (cannonRange) cannonRange->Restart();
 
     // A map without layouts keeps the one it is built with.
     const ShuffleLoader* layouts = mission ? mission->GetNavMesh() : nullptr;
@@ -325,7 +335,7 @@ void Core::StateActions() {
 void Core::StopRunRoutines() {
     StopRoutine(flight_);
     StopRoutine(ufoCycle_);
-    UltaStopSuperReaper();
+    StopSuperReaper();
 }
 
 void Core::Defeat() {
@@ -423,7 +433,19 @@ RunScreen& Core::Screen() const {
     return loggedScreen_;
 }
 
-void Core::MsgToOma(Framework::Poolable* message) { Screen().MsgToOma(message); }
+void Core::MsgToOma(Framework::Poolable* message) {
+    OrderedMessagesAdvanced* column = oma.Get();
+    if (!column) {
+        Screen().MsgToOma(message);
+        return;
+    }
+    if (!message) return;
+    column->Add(message, false);
+    Engine::Handle<OrderedMessagesAdvanced> to = column;
+    message->Returned.Subscribe([to](Framework::Poolable* m) {
+        if (OrderedMessagesAdvanced* c = to.Get()) c->Remove(m);
+    });
+}
 
 void Core::MsgToGlobalOma(Framework::Poolable* message) {
     if (!message) return;
@@ -487,8 +509,10 @@ bool Core::RemoteFlag(const std::string& key) const {
 
 void Core::StartVideoMode() {
     killedForVideo = true;
-    UltaSlowMotion(1);
-    UltaStartSlowMotion();
+    if (rocketTask) {
+        SetSlowMotionUlta(1);
+        UseSlowMotionUlta(false);
+    }
     if (!video_.IsRunning() && gameObject().activeInHierarchy()) video_ = StartRoutine(VideoMode_Routine());
 }
 

@@ -23,6 +23,7 @@
 #include "engine/game_object.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "engine/routine.h"
 #include "game/data/offer_data.h"
 #include "game/rich_notified.h"
 #include "game/run/run_screen.h"
@@ -46,6 +47,7 @@ class App;
 class Area;
 class AsteroidParticle;
 class Bullet;
+class CannonRange;
 class Entity;
 class Meteor;
 class MeteorRain;
@@ -56,10 +58,16 @@ class OrderedMessagesAdvanced;
 class Particle;
 class PlasmaBunch;
 class PlasmaParticle;
+class Reaper;
 class Rocket;
+class RocketUlta;
+class ShieldEffect;
+class ShockWaveEffect;
+class SlowMotionEffect;
 class SyringeParticle;
 class Ufo;
 class UfoBadge;
+class UltaEffect;
 namespace Data {
 struct RocketData;
 }
@@ -153,9 +161,6 @@ public:
     Engine::Event<int32_t, int32_t, int32_t> ScoreChanged, RuinedAsteroidsChanged, CrushedAsteroidsChanged;
     Engine::Event<float> TimeChanged;
     Engine::Event<> CriticalDamage;
-    Engine::Event<float, float, bool> ShieldUltaChanged, ShockWaveUltaChanged, ForsageUltaChanged;  // kit flag
-    Engine::Event<float, float> BulletUltaChanged, SlowMotionUltaChanged;
-    Engine::Event<float> ReaperUltaChanged;  // plasmaUlta / 0.9, clamped to 0..1
     Engine::Event<bool> Drift, Forsage;      // every frame of the flight step
     Engine::Event<> Paralyzed;
 
@@ -329,6 +334,119 @@ public:
     void OnDisabledInStage() override;
     void Player_Equiped(int64_t id);
 
+    // --- of the rest of the run, read by the ultas ---
+    // The rocket's shot flash and muzzles (the rocket's), and the equipped skin's scale factor (its sprite's
+    // height / 3.8), kept up by the flight step.
+    Engine::Handle<Engine::GameObject> gunGo, gunLeftGo, gunRightGo;
+    float skinScaleFactor = 1;
+    // The in-game UI's pool of short messages and its message column.
+    Engine::Handle<Framework::Pool> uiPool;
+    Engine::Handle<OrderedMessagesAdvanced> oma;
+
+    // --- ultas ---
+    // The six charges of the run's task, each 0…1. Every setter clamps (values within 1e-5 of an end snap
+    // to it, so that sums of steps like 5 × 0.2 fill exactly) and then announces previous and new value.
+    // Bodies in core_ultas.cpp.
+    Engine::Event<float, float, bool> ShieldUltaChanged, ShockWaveUltaChanged, ForsageUltaChanged;  // + from a kit
+    Engine::Event<float, float> BulletUltaChanged, SlowMotionUltaChanged;
+    Engine::Event<float> ReaperUltaChanged;  // plasmaUlta / kSuperReaperCharge, clamped to 0…1
+
+    static constexpr float kSuperReaperCharge = 0.9f;   // the super reaper works from this reaper charge on
+    static constexpr float kSuperReaperPeriod = 0.2f;   // seconds between its blasts
+
+    // The ultas' parts in the run's subtree, found at creation when not set.
+    RocketUlta* rocketUlta = nullptr;
+    Reaper* reaper = nullptr;
+    CannonRange* cannonRange = nullptr;
+
+    // The running abilities' effects (none while idle) and the not-charged messages on show.
+    Engine::Handle<ShieldEffect> shieldEffect;
+    Engine::Handle<ShockWaveEffect> shockWaveEffect;
+    Engine::Handle<UltaEffect> ultaBulletEffect;
+    Engine::Handle<SlowMotionEffect> ultaSlowMotionEffect;
+    Engine::Handle<Framework::Poolable> shockWaveNotChargedMessage, slowMotionNotChargedMessage;
+    float shootingInterval = 0;  // seconds between two shots: 1 / rocket.bulletFreq
+    double lastShootTime = -1e9;  // engine time of the last shot
+
+    // Charge setters; all need a run (a task).
+    void SetElectroUlta(float value, bool kit);
+    void SetFireUlta(float value, bool kit);
+    void SetForsageUlta(float value, bool kit);
+    void SetBulletUlta(float value);
+    void SetSlowMotionUlta(float value);
+    void SetReaperUlta(float value);
+
+    // The shield, when charged (its charge stays full while it is up); otherwise "ShieldNotCharged".
+    void UseElectroUlta();
+    // The cannon, when charged; it then fires by itself at what it aims at. Otherwise "BulletNotCharged".
+    void UseBulletUlta();
+    // The shock-wave control (freq: a repeat of a held control). Nothing while paralysed or dead.
+    void UseFireUlta(bool freq);
+    // The slow-motion control (freq: a repeat of a held control). Nothing while dead.
+    void UseSlowMotionUlta(bool freq);
+    // A kit's charge rule, after its analytics event: shield, shock-wave, bullet, forsage and slow-motion
+    // kits fill their charge unless it is full, its ability runs or the rocket is dead; others do nothing.
+    void ApplyKit(MeteorKind kind);
+
+    // Start of a run: the ulta field, cannon range and decorations are put on the rocket, the reaper
+    // revived, the field switched on, the cannon range and decorations off.
+    void StartUltas();
+    // Second frame of a run: forgets what the ulta field saw and connects its charge rules.
+    void BindRocketUlta();
+    // Each frame of the flight step: the field, the cannon range (place and heading) and the decorations
+    // follow the rocket; the cannon's and the shield's looks take the skin's scale.
+    void PlaceUltasOnRocket();
+    // When the run's controller is enabled and whenever a skin is equipped.
+    void ResizeReaper();
+    // When the run's controller is enabled: the shooting interval, and the cannon range's Shooting event
+    // connected to the shooting routine.
+    void BindCannonRange();
+    // Each frame of the flight step while the rocket is alive: slow motion drains (and ends when empty),
+    // or the charge refills over time while it is off.
+    void SlowMotionStep(float dt);
+    // Each frame of the flight step, after the reaper charge has drained: the reaper spins and the super
+    // reaper works while IsSuperReaper() (and the rocket lives).
+    void UpdateSuperReaper();
+    void StopSuperReaper();
+    // At the rocket's death: the field forgets and goes off, the reaper is killed, the ulta effects go
+    // back (ending their abilities), the super reaper stops, the cannon range and decorations go off.
+    void StopUltas();
+
+    bool IsSuperReaper() const;
+    bool NoSyringeReaperEffect() const;
+    // The velocity handed to the rocket's bullets: the rocket's plus the gun's swing from its turning.
+    Engine::Vector3 GunVelocity() const;
+    bool IsShootingRoutineRunning() const { return shooting_.IsRunning(); }
+    bool IsSuperReaperRoutineRunning() const { return superReaper_.IsRunning(); }
+
+private:
+    void AwakeUltas();
+    bool IsAlive() const;
+    bool IsParalysed() const { return paralysationCount > 0; }
+    // Clamps and stores a charge, giving the one before; false (refused) without a run or for NaN.
+    bool StoreCharge(float RocketTask::*charge, float value, float& previous);
+    void RocketUlta_EndCharging(Engine::GameObject* go);
+    // An effect from the run pool, riding on the rocket at its origin.
+    Engine::GameObject* TakeOnRocket(const char* name);
+    void CountAnnihilated();
+    // The object gets the effect at its place and counts as annihilated.
+    void Annihilate(Engine::GameObject* go, const char* effectName);
+    // Every object a blast reports is annihilated so.
+    void AnnihilateOnCollided(Engine::Event<Engine::GameObject*>& collided, const char* effectName);
+    // A message from the in-game UI's pool (replacing one of that name on show), added to its column.
+    Framework::Poolable* ShowUiMessage(const char* name);
+    // The shock wave's or slow motion's not-charged message, unless a held control repeats while it shows.
+    void ShowNotCharged(const char* name, Engine::Handle<Framework::Poolable> Core::*shown, bool freq,
+                        const char* fail);
+    // A message from the "Messages" pool.
+    void ShowMessage(const char* name);
+    void ToggleSlowMotion(bool on);
+    Engine::Routine Shooting_Routine();
+    Engine::Routine SuperReaper_Routine();
+
+    Engine::RoutineHandle shooting_, superReaper_;
+    // --- end of ultas ---
+
 protected:
     void Awake() override;
     void Update() override;
@@ -355,7 +473,6 @@ private:
     void LogEvent(const std::string& name, const std::string& key = {}, const std::string& value = {}) const;
     Engine::Transform* RocketTransform() const;
     float SkinScale() const;
-    bool Alive() const { return rocketTask && rocketTask->health > 0; }
     bool RemoteFlag(const std::string& key) const;
 
     // --- the flight step ---
@@ -390,26 +507,6 @@ private:
     // k of an object's size against the size of full damage, clamped to 0..1.
     static float SizeCoef(float size, float maxSize);
     void AddCounter(int32_t RocketTask::*counter, Engine::Event<int32_t, int32_t, int32_t>& changed);
-
-    // --- what the run asks of the ultas' parts and rules (core_ulta_calls.cpp) ---
-    void UltaForsage(float value);     // the forsage charge, not from a kit
-    void UltaSlowMotion(float value);  // the slow-motion charge
-    void UltaReaper(float value);      // the reaper charge
-    // The ulta field, reaper and cannon range at the start of a run, on the second frame, each frame on
-    // the rocket, at the rocket's death; the cannon range at a restart; the reaper's radius.
-    void UltaRunStarted();
-    void UltaBindField();
-    void UltaPlaceOnRocket();
-    void UltaReaperStep();
-    void UltaStopSuperReaper();
-    void UltaDeath();
-    void UltaRestart();
-    void UltaBindCannonRange();
-    void UltaReaperRadius();
-    // A kit's charge rule, after its analytics event.
-    void UltaKit(MeteorKind kind);
-    void UltaStartSlowMotion();
-    bool UltaNoSyringe() const;
 
     Engine::RoutineHandle flight_, ufoCycle_, lightning_, video_, afterResult_;
     int32_t clicks_ = 0;

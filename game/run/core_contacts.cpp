@@ -182,7 +182,7 @@ void Core::Rocket_MedKitCollided(Meteor* kit, Engine::Vector3) {
 // A kit's analytics event, then its charge rule.
 void Core::KitCollided(const char* event, MeteorKind kind) {
     LogEvent(event);
-    UltaKit(kind);
+    ApplyKit(kind);
 }
 
 void Core::Rocket_ShieldKitCollided(Meteor*, Engine::Vector3) { KitCollided("Get_ShieldKit", MeteorKind::ShieldKit); }

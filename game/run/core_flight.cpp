@@ -83,7 +83,7 @@ Engine::Routine Core::Flight_Routine() {
     }
     StartFlight();
     co_await Engine::NextFrame{};
-    UltaBindField();
+    BindRocketUlta();
     CheckScoreEqualsMaxScore();
     co_await Engine::NextFrame{};
     for (;;) {
@@ -110,12 +110,9 @@ void Core::StartFlight() {
     Play(cometRain, true);
     flight.maxSpeed = GetRocketMaxSpeed();
 
-    UltaRunStarted();
-    for (const auto* decoration : {&shieldRotatorGo, &cannonRotatorGo})
-        if (Engine::GameObject* go = decoration->Get()) go->transform().SetPosition(t.position());
+    skinScaleFactor = SkinScale();
+    StartUltas();
     rocket->Revive();
-    SetActive(shieldRotatorGo, false);
-    SetActive(cannonRotatorGo, false);
 
     prevThrustTime = kNoPress;
     Sync.Invoke(*task);
@@ -152,14 +149,14 @@ void Core::FlightStep() {
     if (finalThrust && alive) {
         float a = forsage ? GetRocketForsageAcceleration() : GetRocketAcceleration();
         if (finalForsage) {
-            UltaForsage(task.forsageUlta - dt * us.forsageWasting * p.forsage);
+            SetForsageUlta(task.forsageUlta - dt * us.forsageWasting * p.forsage, false);
             if (task.forsageUlta <= 0) forsage = finalForsage = false;
         }
         task.velocity += Engine::Vector3(t.up()) * (a * dt);
     }
 
     if (proximitied && alive) {
-        UltaForsage(task.forsageUlta + dt * us.forsage * task.velocity.Magnitude());
+        SetForsageUlta(task.forsageUlta + dt * us.forsage * task.velocity.Magnitude(), false);
         Drift.Invoke(true);
     } else {
         Drift.Invoke(false);
@@ -172,7 +169,7 @@ void Core::FlightStep() {
 
     const bool burning = finalThrust && finalForsage && alive;
     Forsage.Invoke(burning);
-    if (!burning) UltaForsage(task.forsageUlta + dt * us.forsageRecharge * p.forsage);
+    if (!burning) SetForsageUlta(task.forsageUlta + dt * us.forsageRecharge * p.forsage, false);
 
     ShowDamage();
     PlayKitRains();
@@ -184,25 +181,16 @@ void Core::FlightStep() {
             TimeChanged.Invoke(task.time);
         }
         MeasureFrameRate();
-        const float w = GetSlowMotionWasting();
-        if (EffectOut("UltaSlowMotion")) {
-            const float left = w > 0 ? task.slowMotionUlta / w : 0;
-            if (left > 1 && left - dt < 1) TakeEffect("UltaSlowMotionEnded", t.position());
-            if (!killedForVideo) UltaSlowMotion(task.slowMotionUlta - w * dt);
-            if (task.slowMotionUlta <= 0 && pool) pool->ReturnAll("UltaSlowMotion");
-        } else if (task.slowMotionUlta < 1) {
-            UltaSlowMotion(task.slowMotionUlta + us.slowMotion * dt);
-        }
+        SlowMotionStep(dt);
     }
 
-    UltaPlaceOnRocket();
-    for (const auto* decoration : {&shieldRotatorGo, &cannonRotatorGo})
-        if (Engine::GameObject* go = decoration->Get()) go->transform().SetPosition(t.position());
+    skinScaleFactor = SkinScale();
+    PlaceUltasOnRocket();
 
     if (app && app->IsDevelopment() && world().input().GetKey(Engine::KeyCode::P)) task.health = 0;
 
-    UltaReaper(task.plasmaUlta - us.plasmaWasting * dt);
-    UltaReaperStep();
+    SetReaperUlta(task.plasmaUlta - us.plasmaWasting * dt);
+    UpdateSuperReaper();
 
     if (task.health < FLT_MIN && !flight.exploding && !godMode) Die();
     if (!flight.exploding) CheckDesertion();
@@ -254,11 +242,11 @@ void Core::ShowDamage() {
 
 void Core::PlayKitRains() {
     const RocketTask& task = *rocketTask;
-    Play(bulletKitRain, !EffectOut("UltaBullet") && task.bulletUlta < 1);
-    Play(shieldKitRain, !EffectOut("UltaShield") && task.shieldUlta < 1);
-    Play(shockWaveKitRain, !EffectOut("UltaExplosion") && task.shockWaveUlta < 1);
+    Play(bulletKitRain, !ultaBulletEffect && task.bulletUlta < 1);
+    Play(shieldKitRain, !shieldEffect && task.shieldUlta < 1);
+    Play(shockWaveKitRain, !shockWaveEffect && task.shockWaveUlta < 1);
     Play(forsageKitRain, task.forsageUlta < 1);
-    Play(slowMotionKitRain, !EffectOut("UltaSlowMotion") && task.slowMotionUlta < 1);
+    Play(slowMotionKitRain, !ultaSlowMotionEffect && task.slowMotionUlta < 1);
     Play(medKitRain, flight.wasFireDamagedAndNotHealedYet);
 }
 
@@ -319,15 +307,11 @@ void Core::Die() {
         Engine::Log::Error("[Core] No death effect " + Engine::Quoted(rocketExplosionEffectName) + "; the run ends now");
     }
 
-    UltaDeath();
+    // The ultas go off with their effects (the ulta field, the reaper, the cannon range, the decorations).
+    StopUltas();
     rocket->Kill();
     if (RocketBadges* badges = rocket->WorldRocketHUD()) badges->Hide();
-    if (pool)
-        for (const char* name : {"UltaShield", "UltaBullet", "Paralysed", "UltaExplosion", "UltaSlowMotion"})
-            if (pool->familyByName.count(name)) pool->ReturnAll(name);
-    UltaStopSuperReaper();
-    SetActive(shieldRotatorGo, false);
-    SetActive(cannonRotatorGo, false);
+    if (pool && pool->familyByName.count("Paralysed")) pool->ReturnAll("Paralysed");
     if (!boom) lose();
 }
 

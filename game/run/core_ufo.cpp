@@ -201,7 +201,7 @@ void Core::DestroyUfo() {
     if (!syringes) return;  // the pool has said why
     Engine::Handle<Core> self = this;
     syringes->Init(b && b->syringe ? b->syringe->delay : 0, b && b->syringe ? b->syringe->life : -1,
-                   [self] { return self && self->UltaNoSyringe(); }, actionCamera ? actionCamera->Camera() : nullptr);
+                   [self] { return self && self->NoSyringeReaperEffect(); }, actionCamera ? actionCamera->Camera() : nullptr);
     syringes->transform().SetPosition(at);
     syringes->Collected.Subscribe([self](Framework::Poolable* p) {
         if (Core* c = self.Get()) c->SyringeBunchReturned.Invoke(p);
