@@ -39,10 +39,6 @@ void Play(MeteorRain* rain, bool on) {
     if (rain) rain->Play(on);
 }
 
-void SetActive(const Engine::Handle<Engine::GameObject>& go, bool on) {
-    if (Engine::GameObject* g = go.Get()) g->SetActive(on);
-}
-
 }  // namespace
 
 // --- controls ---

@@ -40,18 +40,6 @@ Data::RocketData RocketBalance(const std::shared_ptr<const Data::BalanceData>& b
     return b && b->rocket ? *b->rocket : Data::RocketData{};
 }
 
-Data::ParamsData SkinParams(const Data::OfferData& skin) {
-    if (skin.prms) return *skin.prms;
-    Data::ParamsData ones;
-    for (float* p : {&ones.health, &ones.maxSpeed, &ones.acceleration, &ones.turn, &ones.reaper, &ones.bullet,
-                     &ones.shockWave, &ones.forsage, &ones.slowMotion, &ones.shield})
-        *p = 1;
-    return ones;
-}
-
-// A multiplier that divides: one left at 0 (not set) keeps the base rate instead of an infinite one.
-float Inverse(float k) { return k > 0 ? 1 / k : 1; }
-
 float ClampCharge(float value) {
     value = Engine::Mathf::Clamp01(value);
     if (value > 1 - kSnap) return 1;
