@@ -85,8 +85,8 @@ void ScriptRunner::BeforeFrame(Frame& frame) {
             done = GoOn(frame, step);
         }
         if (!done) return;
-        ++index_;
         started_ = false;
+        if (++index_ == script_.steps.size() && !failed()) Engine::Log::Info("[Script] " + Engine::Quoted(name_) + " done");
     }
 }
 
