@@ -4,6 +4,7 @@
 
 #include "engine/format.h"
 #include "engine/render/camera.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pressable.h"
@@ -33,6 +34,18 @@ bool IsButton(const GameObject& go, bool& interactable) {
         return true;
     }
     return false;
+}
+
+// What the canvas groups from the object up leave of its opacity.
+float GroupAlpha(const GameObject& go) {
+    float alpha = 1;
+    for (const Engine::Transform* t = &go.transform(); t; t = t->parent())
+        for (Engine::CanvasGroup* g : t->gameObject().GetComponents<Engine::CanvasGroup>()) {
+            if (!g->enabled()) continue;
+            alpha *= g->alpha;
+            if (g->ignoreParentGroups) return alpha;
+        }
+    return alpha;
 }
 
 bool OnScreen(Engine::World& world, Vector2 p) {
@@ -68,6 +81,10 @@ Rank Judge(Engine::World& world, GameObject& go, Vector2& point, std::string& no
         }
         if (!WithinSubtree(top, go)) {
             note = name + " is covered by " + Engine::Quoted(top->name());
+            return Rank::None;
+        }
+        if (GroupAlpha(go) < 0.01f) {
+            note = name + " cannot be seen (faded out)";
             return Rank::None;
         }
         bool interactable = true;

@@ -1,8 +1,8 @@
 #pragma once
 // Where a finger goes to tap something a script names, found afresh in the world each time it is asked.
-// The best target is a button (a Framework::Button or an Engine::Pressable) that takes taps and whose
-// centre a pointer would reach (the topmost graphic there is the button or one of its parts); then any
-// other UI element reached so at its centre; last an object of the world, at its position seen through
+// The best target is a button (a Framework::Button or an Engine::Pressable) that takes taps, is not faded
+// out, and whose centre a pointer would reach (the topmost graphic there is the button or one of its
+// parts); then any other UI element seen and reached so at its centre; last an object of the world, at its position seen through
 // the main camera. Only objects active in the hierarchy count.
 #include <optional>
 #include <string>
