@@ -6,6 +6,8 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/sdl_audio_device.h"
 #include "engine/input/sdl_input_source.h"
+#include "engine/format.h"
+#include "engine/log.h"
 #include "engine/render/null_renderer.h"
 #include "engine/render/sdl_renderer.h"
 
@@ -41,11 +43,11 @@ Display::~Display() {
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Display::Open(const Options& options, std::string& error) {
+bool Display::Open(const Options& options, bool pictures, std::string& error) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     const Engine::ScreenSize size{options.windowWidth, options.windowHeight};
     if (options.headless) {
-        if (!options.screenshot.empty()) {
+        if (pictures || !options.screenshot.empty()) {
             renderer_ = Engine::SdlRenderer::CreateSoftware(size);
             if (!renderer_) {
                 error = std::string("cannot draw into a surface: ") + SDL_GetError();
@@ -66,8 +68,11 @@ bool Display::Open(const Options& options, std::string& error) {
         error = unseen;
         return false;
     }
-    window_ = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Leaving full screen goes back to the size asked for, in the middle of the screen.
+    windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height};
+    window_ = SDL_CreateWindow("Velorin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height, flags);
     if (window_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
     if (window_ && !sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!window_ || !sdlRenderer_) {
@@ -81,6 +86,31 @@ bool Display::Open(const Options& options, std::string& error) {
     else audio_ = std::make_unique<Engine::NullAudioDevice>();
     SDL_StartTextInput();
     return true;
+}
+
+bool Display::fullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void Display::SetFullscreen(bool on) {
+    if (!window_ || on == fullscreen()) return;
+    if (on) {
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    }
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Engine::Log::Error(std::string("[Display] Cannot ") + (on ? "go full screen" : "leave full screen") + ": " +
+                           SDL_GetError());
+        return;
+    }
+    // Without a window manager to do it, the window would keep the size of the screen.
+    if (!on && windowed_.w > 0) {
+        SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    Engine::Log::Info(Engine::Format(on ? "[Display] Full screen, {0} x {1}" : "[Display] Windowed, {0} x {1}", w, h));
 }
 
 bool Display::WaitForEvent(int milliseconds) { return window_ && SDL_WaitEventTimeout(nullptr, milliseconds) == 1; }

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <memory>
+#include <optional>
 #include <cstdio>
 #include <thread>
 
@@ -13,8 +15,10 @@
 #include "app/display.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "app/script_runner.h"
 #include "app/services.h"
 #include "app/simulation.h"
+#include "app/window_keys.h"
 #include "content/dev_scenes.h"
 #include "content/startup_scene.h"
 #include "engine/application.h"
@@ -54,6 +58,18 @@ std::string DeviceName() {
     return {};
 }
 
+// The script of --script, read and checked whole before anything runs: 0, or the exit code (2) after
+// saying what is wrong.
+int LoadScript(const App::Options& options, std::unique_ptr<App::ScriptRunner>& runner) {
+    if (options.script.empty()) return 0;
+    std::string error;
+    std::optional<App::Script> script = App::ReadScript(options.script, error);
+    if (script && !App::CheckScriptFiles(*script, error)) script.reset();
+    if (!script) return Fail("script " + Engine::Quoted(options.script) + ": " + error, 2);
+    runner = std::make_unique<App::ScriptRunner>(std::move(*script), options.script);
+    return 0;
+}
+
 // Runs the game until it quits, the frame or time budget is spent, or it asks for a reload.
 enum class Outcome { Quit, Reload, Failed };
 
@@ -73,7 +89,7 @@ Engine::GameObject* BuildScene(const App::Options& options, const std::filesyste
 }
 
 Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, App::Display& display,
-                int64_t& framesLeft, double& secondsLeft) {
+                App::ScriptRunner* script, int64_t& framesLeft, double& secondsLeft) {
     std::shared_ptr<Engine::Clock> clock;
     if (options.headless) clock = std::make_shared<Engine::SteppedClock>();
     else clock = std::make_shared<Engine::SystemClock>();
@@ -89,6 +105,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
                                                        Engine::PersistentDataPath()));
     if (!services.localizationLoaded()) return Outcome::Failed;
     App::Presentation presentation(world, display);
+    App::WindowKeys windowKeys(world, display);
     App::Simulation simulation(world);
     // Declared last, so it runs first: the scene goes while the services and systems it holds still live.
     struct SceneTeardown {
@@ -99,6 +116,8 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     Engine::GameObject* main = BuildScene(options, root, world);
     if (!main) return Outcome::Failed;
     if (options.autotap) main->AddComponent<App::AutoTap>(presentation.script());
+    App::ScriptRunner::Frame scriptFrame{world, presentation.script(), [&] { presentation.CaptureNextFrame(); },
+                                         [&](const std::string& path) { return presentation.SaveScreenshot(path); }};
 
     const double step = 1.0 / 60.0;
     double lastFrame = clock->Now();
@@ -122,7 +141,12 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
         // Only the frame the budget ends with is read back for the screenshot.
         if (!options.screenshot.empty() && (framesLeft == 1 || secondsLeft - dt <= 0))
             presentation.CaptureNextFrame();
+        if (script) {
+            script->BeforeFrame(scriptFrame);
+            if (script->finished() || script->failed()) break;
+        }
         world.Frame(dt);
+        if (script) script->AfterFrame(scriptFrame, dt);
         if (display.windowed() && !background) {
             int target = application.targetFrameRate;
             if (target > 0) {
@@ -134,9 +158,10 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
         if (framesLeft > 0) --framesLeft;
         secondsLeft -= dt;
         if (application.reloadRequested) return Outcome::Reload;
+        if (script && script->failed()) break;
     }
     if (!options.screenshot.empty() && !presentation.SaveScreenshot(options.screenshot)) return Outcome::Failed;
-    return Outcome::Quit;
+    return script && script->failed() ? Outcome::Failed : Outcome::Quit;
 }
 
 }  // namespace
@@ -158,6 +183,8 @@ int main(int argc, char** argv) {
                      Content::DevSceneNames().c_str());
         return 2;
     }
+    std::unique_ptr<App::ScriptRunner> script;
+    if (int failed = LoadScript(options, script)) return failed;
     Engine::Log::AddConsoleSink();
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -175,7 +202,7 @@ int main(int argc, char** argv) {
                       Engine::Quoted(Engine::PersistentDataPath().string()));
 
     App::Display display;
-    if (!display.Open(options, error)) {
+    if (!display.Open(options, script && script->TakesScreenshots(), error)) {
         std::fprintf(stderr, "velorin: %s\n", error.c_str());
         return 1;
     }
@@ -183,7 +210,7 @@ int main(int argc, char** argv) {
     int64_t framesLeft = options.frames.value_or(-1);
     double secondsLeft = options.seconds.value_or(1e300);
     Outcome outcome;
-    while ((outcome = RunOnce(options, root, display, framesLeft, secondsLeft)) == Outcome::Reload) {
+    while ((outcome = RunOnce(options, root, display, script.get(), framesLeft, secondsLeft)) == Outcome::Reload) {
     }
 
     return outcome == Outcome::Failed ? 1 : 0;

@@ -41,6 +41,10 @@ const char* Usage() {
         "                     installed share/velorin beside bin/, else the source folder)\n"
         "  --data-dir DIR     the player's data folder (default: $XDG_DATA_HOME/velorin)\n"
         "  --window-size WxH  size of the window, or of the picture drawn headless (default 540x960)\n"
+        "  --fullscreen       start full screen (F11 or Alt+Enter switch it in the window)\n"
+        "  --script FILE      play the steps of FILE (wait, tap, tap-text, press, release, drag, open,\n"
+        "                     autopilot, screenshot, expect-log; see the README), then quit: exit code 1\n"
+        "                     when a step fails, 2 when the file is not a script\n"
         "  --server URL       play against velorin-server at URL (http://HOST:PORT) instead of the\n"
         "                     backend embedded in the data folder\n"
         "  --dev-identity DIR the development identity that stands in for Google sign-in (default: the\n"
@@ -66,6 +70,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (arg == "--autotap") {
             o.autotap = true;
+        } else if (arg == "--fullscreen") {
+            o.fullscreen = true;
         } else if (arg == "--frames") {
             const char* v = value();
             int64_t n = 0;
@@ -126,6 +132,14 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             o.server = v;
+        } else if (arg == "--script") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (!*v) {
+                error = arg + " needs a file";
+                return std::nullopt;
+            }
+            o.script = v;
         } else if (arg == "--dev-identity") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -145,6 +159,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option \"" + arg + "\"";
             return std::nullopt;
         }
+    }
+    if (o.fullscreen && o.headless) {
+        error = "--fullscreen needs a window, and --headless has none";
+        return std::nullopt;
     }
     return o;
 }

@@ -22,6 +22,8 @@ struct Options {
     std::string devIdentity;           // the development identity's folder; empty: the build's setting
     int windowWidth = 540;             // of the window, or of the picture drawn headless
     int windowHeight = 960;
+    bool fullscreen = false;           // start the window full screen
+    std::string script;                // a script of a player's steps to play (app/script.h)
 };
 
 // Parses argv; on a bad argument returns nullopt and puts the reason in error.

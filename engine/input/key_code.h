@@ -8,6 +8,8 @@ enum class KeyCode {
     Space, Return, Escape, Backspace, Tab, Delete,
     LeftArrow, RightArrow, UpArrow, DownArrow,
     LeftShift, RightShift, LeftControl, RightControl,
+    LeftAlt, RightAlt, PageUp, PageDown,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Count
 };
 }  // namespace Engine

@@ -9,6 +9,7 @@ namespace {
 KeyCode MapKey(SDL_Keycode k) {
     if (k >= SDLK_a && k <= SDLK_z) return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9) return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + (k - SDLK_0));
+    if (k >= SDLK_F1 && k <= SDLK_F12) return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (k - SDLK_F1));
     switch (k) {
         case SDLK_SPACE: return KeyCode::Space;
         case SDLK_RETURN:
@@ -26,6 +27,10 @@ KeyCode MapKey(SDL_Keycode k) {
         case SDLK_RSHIFT: return KeyCode::RightShift;
         case SDLK_LCTRL: return KeyCode::LeftControl;
         case SDLK_RCTRL: return KeyCode::RightControl;
+        case SDLK_LALT: return KeyCode::LeftAlt;
+        case SDLK_RALT: return KeyCode::RightAlt;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
         default: return KeyCode::None;
     }
 }
@@ -59,6 +64,21 @@ Vector2 SdlInputSource::FromNormalized(float x, float y) const {
     return {x * ow, (1 - y) * oh};
 }
 
+void SdlInputSource::CancelPointers(std::vector<InputEvent>& out) {
+    if (mousePointer_ >= 0) out.push_back({InputEvent::Kind::PointerCancel, mousePointer_, true, last_[mousePointer_]});
+    for (auto& [finger, id] : fingers_) out.push_back({InputEvent::Kind::PointerCancel, id, false, last_[id]});
+    mousePointer_ = -1;
+    fingers_.clear();
+    used_.clear();
+    last_.clear();
+}
+
+void SdlInputSource::Emit(std::vector<InputEvent>& out, InputEvent::Kind kind, int id, bool mouse, Vector2 position) {
+    out.push_back({kind, id, mouse, position});
+    if (kind == InputEvent::Kind::PointerUp) last_.erase(id);
+    else last_[id] = position;
+}
+
 void SdlInputSource::Poll(std::vector<InputEvent>& out) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -67,24 +87,26 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                     out.push_back(InputEvent(InputEvent::Kind::FocusGained));
-                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    CancelPointers(out);
                     out.push_back(InputEvent(InputEvent::Kind::FocusLost));
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID || mousePointer_ >= 0) break;
                 mousePointer_ = Allocate();
-                out.push_back({InputEvent::Kind::PointerDown, mousePointer_, true, FromWindow(e.button.x, e.button.y)});
+                Emit(out, InputEvent::Kind::PointerDown, mousePointer_, true, FromWindow(e.button.x, e.button.y));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button != SDL_BUTTON_LEFT || mousePointer_ < 0) break;
-                out.push_back({InputEvent::Kind::PointerUp, mousePointer_, true, FromWindow(e.button.x, e.button.y)});
+                Emit(out, InputEvent::Kind::PointerUp, mousePointer_, true, FromWindow(e.button.x, e.button.y));
                 used_.erase(mousePointer_);
                 mousePointer_ = -1;
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 if (mousePointer_ >= 0)
-                    out.push_back({InputEvent::Kind::PointerMove, mousePointer_, true, FromWindow(e.motion.x, e.motion.y)});
+                    Emit(out, InputEvent::Kind::PointerMove, mousePointer_, true, FromWindow(e.motion.x, e.motion.y));
                 else
                     out.push_back({InputEvent::Kind::MouseMove, 0, true, FromWindow(e.motion.x, e.motion.y)});
                 break;
@@ -93,19 +115,19 @@ void SdlInputSource::Poll(std::vector<InputEvent>& out) {
                 if (fingers_.count(e.tfinger.fingerId)) break;
                 int id = Allocate();
                 fingers_[e.tfinger.fingerId] = id;
-                out.push_back({InputEvent::Kind::PointerDown, id, false, FromNormalized(e.tfinger.x, e.tfinger.y)});
+                Emit(out, InputEvent::Kind::PointerDown, id, false, FromNormalized(e.tfinger.x, e.tfinger.y));
                 break;
             }
             case SDL_FINGERMOTION: {
                 auto it = fingers_.find(e.tfinger.fingerId);
                 if (it != fingers_.end())
-                    out.push_back({InputEvent::Kind::PointerMove, it->second, false, FromNormalized(e.tfinger.x, e.tfinger.y)});
+                    Emit(out, InputEvent::Kind::PointerMove, it->second, false, FromNormalized(e.tfinger.x, e.tfinger.y));
                 break;
             }
             case SDL_FINGERUP: {
                 auto it = fingers_.find(e.tfinger.fingerId);
                 if (it == fingers_.end()) break;
-                out.push_back({InputEvent::Kind::PointerUp, it->second, false, FromNormalized(e.tfinger.x, e.tfinger.y)});
+                Emit(out, InputEvent::Kind::PointerUp, it->second, false, FromNormalized(e.tfinger.x, e.tfinger.y));
                 used_.erase(it->second);
                 fingers_.erase(it);
                 break;
