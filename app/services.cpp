@@ -1,5 +1,7 @@
 #include "app/services.h"
 
+#include "app/sdl_clipboard.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "platform/device_clock.h"
 #include "platform/device_region.h"
 #include "platform/localization.h"
+#include "platform/vibration.h"
 #include "platform/web_request.h"
 #include "platform/notifications/embedded_notifications.h"
 #include "platform/purchases/embedded_store.h"
@@ -87,6 +90,13 @@ Services::Services(Engine::World& world)
     world.SetService<Platform::ReviewService>(prompts_.get());
     world.SetService<Platform::StorePage>(prompts_.get());
     world.SetService<Platform::UpdateManager>(prompts_.get());
+
+    // The desktop has no motor: a pulse is a log line. Without a window the clipboard is the process's own.
+    vibration_ = std::make_unique<Platform::LoggedVibration>();
+    if (world.application().isHeadless) clipboard_ = std::make_unique<Platform::MemoryClipboard>();
+    else clipboard_ = std::make_unique<SdlClipboard>();
+    world.SetService<Platform::Vibration>(vibration_.get());
+    world.SetService<Platform::Clipboard>(clipboard_.get());
 }
 
 Services::~Services() {
@@ -100,6 +110,8 @@ Services::~Services() {
     world_.ClearService<Platform::ReviewService>(prompts_.get());
     world_.ClearService<Platform::StorePage>(prompts_.get());
     world_.ClearService<Platform::UpdateManager>(prompts_.get());
+    world_.ClearService<Platform::Vibration>(vibration_.get());
+    world_.ClearService<Platform::Clipboard>(clipboard_.get());
 }
 
 }  // namespace App

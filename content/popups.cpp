@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/art/art.h"
+#include "content/profile_popups.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -134,6 +135,7 @@ void RegisterPopupTemplates(Engine::World& world) {
         world.resources().Register(std::string("Prefabs/Popups/") + look.name,
                                    Engine::Template{look.name, true, [l](Engine::GameObject& root) { BuildPopup(root, *l); }});
     }
+    RegisterProfilePopupTemplates(world);
 }
 
 void BuildPopupsPool(Engine::GameObject& root) {
@@ -149,6 +151,7 @@ void BuildPopupsPool(Engine::GameObject& root) {
     for (const PopupLook& look : kPopups)
         pool->objectsConfigs.push_back(
             {look.name, root.world().resources().Find(std::string("Prefabs/Popups/") + look.name), 1, false, "Self", false});
+    AddProfilePopupsToPool(*pool);
 }
 
 }  // namespace Content

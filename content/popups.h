@@ -8,7 +8,7 @@ class World;
 
 namespace Content {
 
-// Registers "NoServerConnection", "Update" and "GDPRCompliance".
+// Registers "NoServerConnection", "Update" and "GDPRCompliance", and the profile's and settings' popups.
 void RegisterPopupTemplates(Engine::World& world);
 // Makes the object the popups' canvas and pool, with one instance of every registered popup.
 void BuildPopupsPool(Engine::GameObject& root);

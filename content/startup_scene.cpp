@@ -4,6 +4,7 @@
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
 #include "content/popups.h"
+#include "content/sound/sounds.h"
 #include "content/sprite_sets.h"
 #include "engine/format.h"
 #include "engine/log.h"
@@ -16,6 +17,7 @@
 #include "game/progress/balance.h"
 #include "game/progress/crypto.h"
 #include "game/progress/player.h"
+#include "game/screens/profile_settings.h"
 
 namespace Content {
 namespace {
@@ -34,6 +36,11 @@ struct SceneObject {
 void BuildBalance(Engine::GameObject& go) { go.AddComponent<Velorin::Balance>(); }
 void BuildPlayer(Engine::GameObject& go) { go.AddComponent<Velorin::Player>(); }
 void BuildSprites(Engine::GameObject& go) { BuildSpriteSet(go, go.name()); }
+void BuildProfileSettings(Engine::GameObject& go) {
+    auto* settings = go.AddComponent<Velorin::ProfileSettings>();
+    settings->mixer = &Sounds::Mixer();
+    settings->soundVolumeParameter = "SoundsVolume";
+}
 
 const SceneObject kSystemObjects[] = {
     {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", nullptr},
@@ -41,6 +48,7 @@ const SceneObject kSystemObjects[] = {
     {"Messages", "", BuildMessagesPool}, {"Avatars", "", BuildSprites},    {"Flags", "", BuildSprites},
     {"Icons", "", BuildSprites},         {"Languages", "", BuildSprites},  {"Offers", "", BuildSprites},
     {"Planets", "", BuildSprites},
+    {"ProfileSettings", "", BuildProfileSettings},
 };
 const SceneObject kCoreObjects[] = {
     {"Game", "World", nullptr},

@@ -4,6 +4,8 @@
 // "Planets", "Ships" (rocket, UFO), "Flags" (by country code), "Avatars", "Languages" (by language
 // code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars) and "Exclamation"
 // (the tips' marker).
+// "Profile": the signs of the profile and settings screens, the texts' "Edit", "Views" and "Time", and
+// the rank badges "Rank_1" to "Rank_6".
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -15,6 +15,7 @@ void AddLanguages(Engine::SpriteSet& set);
 void AddOffers(Engine::SpriteSet& set);
 void AddCurtainSprites(Engine::SpriteSet& set);
 void AddExclamation(Engine::SpriteSet& set);
+void AddProfileSprites(Engine::SpriteSet& set);
 
 // A painted picture as a sprite: ppu texture pixels per world unit, pivot normalized.
 std::shared_ptr<Engine::Sprite> ToSprite(const char* name, const Painter& p, float ppu = 128,

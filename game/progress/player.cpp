@@ -122,6 +122,11 @@ void Player::LogEvent(const std::string& name, const std::vector<std::pair<std::
 
 std::string Player::Region() const { return deviceRegion.value_or(""); }
 
+void Player::LogAnalytics(const std::string& name,
+                          const std::vector<std::pair<std::string, std::string>>& parameters) const {
+    LogEvent(name, parameters);
+}
+
 std::string Player::Translate(const std::string& term) const {
     Platform::Localization* localization = Platform::Localization::Of(world());
     return localization ? localization->Translate(term) : term;

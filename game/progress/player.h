@@ -26,6 +26,7 @@
 #include "framework/director.h"
 #include "game/data/player_data.h"
 #include "game/progress/player_cache.h"
+#include "platform/cloud/answer.h"
 #include "platform/cloud/database.h"
 
 class Build;
@@ -100,6 +101,8 @@ public:
     Engine::Event<bool> RemoveAdsChanged;
     Engine::Event<int64_t> EnergyRefillMomentChanged;
     Engine::Event<const std::map<std::string, Data::ResultData>&> CompletedMissionsChanged;
+    // DeletePlayer could not delete the player (the game goes on); passes why.
+    Engine::Event<const std::string&> DeletePlayerFailed;
 
     // --- state ---
     std::unique_ptr<PlayerCache> cache;
@@ -174,6 +177,8 @@ public:
     void NicknameBackwardCompatibility();
     // The service's answer, else the device region, else "International".
     void DetectCountry(std::function<void(const std::string&)> onComplete);
+    // Two letters of a look-up's answer, upper-cased; empty for anything else.
+    static std::string ToCountryCode(const std::string& text);
     // One code of the country list, drawn uniformly; empty when the list is.
     std::string GetRandomAlpha2CountryCode();
     // Reads the country list asset into alpha2s (emptied first); false with an error line when unusable.
@@ -207,6 +212,14 @@ public:
     void AuthStateChanged();
     // Deletes the player online ("deletePlayer"), then the account and the local file, and quits.
     void DeletePlayer();
+    // A player's record from players/{playerId}; Faulted when it cannot be read, is missing or is no
+    // record (fewer than two keys, or not a PlayerData).
+    void ReadPlayerRecord(const std::string& playerId, std::function<void(const Platform::Answer<Data::PlayerData>&)> done);
+    // The profile popup's read: the record, and for another player's one view more counted in its "pv"
+    // (the answer shows the count with that view).
+    void ViewPlayer(const std::string& playerId, std::function<void(const Platform::Answer<Data::PlayerData>&)> done);
+    // One more view of another player's profile, by a transaction on its "pv".
+    void AddProfileView(const std::string& playerId);
 
     // --- statistics (nothing in development mode) ---
     // Counts this launch of a player who was new when the generation began (and saves the profile).
@@ -216,6 +229,8 @@ public:
     void CalcFpsSpread(float fps);
     void MemFps(int32_t fps);
     bool CalcAnalytics() const;
+    // An analytics event of a screen's action, sent the way the player's own are.
+    void LogAnalytics(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters = {}) const;
 
     void InjectDependencies() override;
     void OnEnabledInStage() override;

@@ -292,26 +292,89 @@ void Player::DeletePlayer() {
     const bool signedIn = Id.has_value();
     auto answered = [this](const Platform::Answer<std::string>& answer) {
         const std::string name = std::string("[Cloud] '") + kDeletePlayer + "'";
-        if (answer.IsCanceled()) return Engine::Log::Info(name + " cancelled");
-        if (answer.IsFaulted()) return Engine::Log::Error(name + " faulted");
+        if (answer.IsCanceled()) {
+            Engine::Log::Info(name + " cancelled");
+            return DeletePlayerFailed.Invoke("cancelled");
+        }
+        if (answer.IsFaulted()) {
+            Engine::Log::Error(name + " faulted");
+            return DeletePlayerFailed.Invoke(answer.error);
+        }
         Engine::Log::Info(name + " completed");
-        if (!auth_) return;
+        if (!auth_) return DeletePlayerFailed.Invoke("no accounts");
         auth_->DeleteUser(Guarded([this](const Platform::Answer<Platform::Unit>& deleted) {
             if (!deleted.Succeeded()) {
                 Engine::Log::Error("[Player] The account could not be deleted: " + deleted.error);
+                DeletePlayerFailed.Invoke(deleted.error);
                 return;
             }
             ClearCache();
             world().application().Quit();
         }));
     };
-    if (functions_) functions_->Call(kDeletePlayer, Dump(request), Guarded(std::move(answered)));
-    else Engine::Log::Error(std::string("[Cloud] '") + kDeletePlayer + "' faulted");
+    if (functions_) {
+        functions_->Call(kDeletePlayer, Dump(request), Guarded(std::move(answered)));
+    } else {
+        Engine::Log::Error(std::string("[Cloud] '") + kDeletePlayer + "' faulted");
+        if (signedIn) DeletePlayerFailed.Invoke("no cloud functions");
+    }
     // Without an account there is nothing online to wait for.
     if (!signedIn) {
         ClearCache();
         world().application().Quit();
     }
+}
+
+void Player::ReadPlayerRecord(const std::string& playerId,
+                              std::function<void(const Platform::Answer<Data::PlayerData>&)> done) {
+    using Answer = Platform::Answer<Data::PlayerData>;
+    const std::string path = "players/" + playerId;
+    auto answer = [done](Answer a) {
+        if (done) done(a);
+    };
+    if (playerId.empty() || !Platform::IsValidPath(path) || !db) {
+        // Answers come in a later frame, whatever they are.
+        world().mainThread().Post([answer, playerId] { answer(Answer::Fault("No record of " + Engine::Quoted(playerId))); });
+        return;
+    }
+    db.Child(path).GetValue(Guarded([answer, path](const Platform::Answer<Platform::DataSnapshot>& read) {
+        if (read.IsCanceled()) return answer(Answer::Cancel());
+        if (read.IsFaulted()) return answer(Answer::Fault(read.error));
+        if (read.value.ChildrenCount() < 2) return answer(Answer::Fault("No record at " + path));
+        Data::PlayerData record;
+        std::string error;
+        if (!Data::FromJson(read.value.GetRawJsonValue(), record, error))
+            return answer(Answer::Fault("The value at " + path + " is no record: " + error));
+        answer(Answer::Ok(std::move(record)));
+    }));
+}
+
+void Player::ViewPlayer(const std::string& playerId, std::function<void(const Platform::Answer<Data::PlayerData>&)> done) {
+    ReadPlayerRecord(playerId, Guarded([this, playerId, done](const Platform::Answer<Data::PlayerData>& read) {
+        Platform::Answer<Data::PlayerData> shown = read;
+        if (read.Succeeded() && playerId != Id.value_or("")) {
+            AddProfileView(playerId);
+            shown.value.profileViews = read.value.profileViews < INT64_MAX ? read.value.profileViews + 1 : INT64_MAX;
+        }
+        if (done) done(shown);
+    }));
+}
+
+void Player::AddProfileView(const std::string& playerId) {
+    const std::string path = "players/" + playerId + "/pv";
+    if (!db || playerId.empty() || playerId == Id.value_or("") || !Platform::IsValidPath(path)) return;
+    db.database()->RunTransaction(
+        path,
+        [](const std::string& current) -> std::optional<std::string> {
+            std::string error;
+            Json value = Engine::ParseJson(current, &error);
+            int64_t views = value.is_number_integer() ? value.get<int64_t>() : 0;
+            if (views < 0) views = 0;
+            return std::to_string(views < INT64_MAX ? views + 1 : views);
+        },
+        [path](const Platform::Answer<Platform::DataSnapshot>& counted) {
+            if (!counted.Succeeded()) Engine::Log::Error("[Player] The view at " + path + " was not counted: " + counted.error);
+        });
 }
 
 void Player::MarkAsPushed(bool Data::ResultData::*flag, bool pushed) {
