@@ -1,6 +1,7 @@
 #include "content/dev_scenes.h"
 
 #include "content/gallery_scene.h"
+#include "content/profile_scene.h"
 #include "content/stores_scene.h"
 
 namespace Content {
@@ -9,6 +10,7 @@ namespace {
 const DevScene kScenes[] = {
     {"gallery", BuildGalleryScene},
     {"stores", BuildStoresScene},
+    {"profile", BuildProfileScene},
 };
 
 }  // namespace

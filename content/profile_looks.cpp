@@ -48,6 +48,12 @@ std::shared_ptr<Engine::Sprite> Face(Vector2 size, Color c) {
 
 std::shared_ptr<Engine::Sprite> Sign(const char* name) { return Art::Get("Profile", name); }
 
+Framework::Button* AddPlainButton(Engine::GameObject& go) {
+    auto* button = go.AddComponent<Framework::Button>();
+    for (Framework::Button::State& state : button->states) state.color = Color::Clear();
+    return button;
+}
+
 Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, Side from, Side to, bool behindCloses) {
     Frame f;
     f.root = root.AddComponent<RectTransform>();
@@ -61,7 +67,7 @@ Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, Side from, Side to,
     auto* dim = behind->gameObject().AddComponent<Engine::CanvasGroup>();
     dim->alpha = 0.75f;
     dim->blocksRaycasts = false;
-    f.behind = behind->gameObject().AddComponent<Framework::Button>();
+    f.behind = AddPlainButton(behind->gameObject());
     f.gear->buttons.push_back({"Behind", f.behind, behindCloses ? Result::Close : Result::None});
 
     f.form = Ui::CreateRect("Form", f.root, {0.5f, 0.5f}, {0, 0}, formSize);
@@ -126,7 +132,7 @@ Framework::Button* AddCloseButton(Frame& frame, Vector2 formSize) {
 Framework::Button* AddHitArea(RectTransform& parent, const char* name, Vector2 position, Vector2 size) {
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
     Ui::AddImage(*rt, nullptr, Color::Clear());
-    return rt->gameObject().AddComponent<Framework::Button>();
+    return AddPlainButton(rt->gameObject());
 }
 
 Engine::GameObject* AddSpinner(RectTransform& parent, const char* name, Vector2 position, float size) {
@@ -173,24 +179,30 @@ Grid AddGrid(RectTransform& parent, const char* name, Vector2 position, Vector2 
 
 void AddPlayerView(Velorin::PlayerView& view, RectTransform& parent, float avatarSize, float nicknameWidth,
                    float fontSize) {
+    // The avatar at the left; beside it three lines: the flag and country, the nickname, the rank and level.
     float x = -(avatarSize + 24 + nicknameWidth) / 2 + avatarSize / 2;
     view.avatarImage = AddPicture(parent, "Avatar", {x, 0}, {avatarSize, avatarSize}, nullptr);
     view.avatarSpinnerGo = AddSpinner(parent, "AvatarSpinner", {x, 0}, avatarSize * 0.6f);
     view.facebookAvatarImage = AddPicture(parent, "SocialAvatar", {x, 0}, {avatarSize, avatarSize}, nullptr);
     view.facebookAvatarImage->gameObject().SetActive(false);
-    float badge = avatarSize * 0.42f;
-    Vector2 badgeAt{x + avatarSize * 0.36f, -avatarSize * 0.36f};
-    view.rankImage = AddPicture(parent, "Rank", badgeAt, {badge, badge}, nullptr);
-    view.levelLabel = AddText(parent, "Level", badgeAt + Vector2{0, 2}, {badge, badge}, "", badge * 0.42f, kText, true);
-    float left = x + avatarSize / 2 + 24;
-    float flagHeight = fontSize * 0.95f;
-    view.flagImage = AddPicture(parent, "Flag", {left + flagHeight * 0.75f, fontSize * 0.7f}, {flagHeight * 1.5f, flagHeight}, nullptr);
-    view.countryLabel = AddText(parent, "Country", {left + flagHeight * 1.5f + 70, fontSize * 0.7f}, {120, fontSize},
-                                "", fontSize * 0.7f, kDimText);
-    view.nicknameLabel = AddText(parent, "Nickname", {left + nicknameWidth / 2, -fontSize * 0.6f}, {nicknameWidth, fontSize * 1.3f},
-                                 "", fontSize, kText, true);
-    view.nicknameLabel->alignment = Engine::HorizontalAlignment::Left;
-    view.nicknameLabel->enableWordWrapping = false;
+    const float left = x + avatarSize / 2 + 24;
+    const float line = fontSize * 1.15f;
+    auto leftAligned = [](Engine::Label* label) {
+        label->alignment = Engine::HorizontalAlignment::Left;
+        label->enableWordWrapping = false;
+        return label;
+    };
+    const float flagHeight = fontSize * 0.8f;
+    view.flagImage = AddPicture(parent, "Flag", {left + flagHeight * 0.75f, line}, {flagHeight * 1.5f, flagHeight}, nullptr);
+    float countryLeft = left + flagHeight * 1.5f + 16;
+    view.countryLabel = leftAligned(AddText(parent, "Country", {countryLeft + 150, line}, {300, fontSize}, "",
+                                            fontSize * 0.62f, kDimText));
+    view.nicknameLabel = leftAligned(AddText(parent, "Nickname", {left + nicknameWidth / 2, 0},
+                                             {nicknameWidth, fontSize * 1.3f}, "", fontSize, kText, true));
+    const float badge = fontSize * 0.95f;
+    view.rankImage = AddPicture(parent, "Rank", {left + badge / 2, -line}, {badge, badge}, nullptr);
+    view.levelLabel = leftAligned(AddText(parent, "Level", {left + badge + 12 + 100, -line}, {200, fontSize},
+                                          "", fontSize * 0.7f, kGold, true));
     for (int rank = 1; rank <= 6; ++rank) view.ranksSprites.push_back(Sign(("Rank_" + std::to_string(rank)).c_str()));
 }
 

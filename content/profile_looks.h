@@ -72,6 +72,8 @@ Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 posi
                            const std::string& term, Color face, std::shared_ptr<Engine::Sprite> icon = nullptr);
 // The close sign at the form's top-right corner, configured to close with Close.
 Framework::Button* AddCloseButton(Frame& frame, Vector2 formSize);
+// A button that leaves its graphic's colour alone (its states tint nothing).
+Framework::Button* AddPlainButton(Engine::GameObject& go);
 // A button over an area of the form that shows nothing of its own (a tappable text or picture).
 Framework::Button* AddHitArea(RectTransform& parent, const char* name, Vector2 position, Vector2 size);
 Engine::GameObject* AddSpinner(RectTransform& parent, const char* name, Vector2 position, float size);

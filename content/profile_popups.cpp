@@ -64,14 +64,14 @@ void AddLevelBar(RectTransform& parent, Vector2 position, Vector2 size, Engine::
     fill->preserveAspect = false;
     fill->type = Engine::Image::Type::Filled;
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
-    label = AddText(parent, "LevelScore", position + Vector2{0, size.y + 12}, {size.x, 56}, "", 38, kText);
+    label = AddText(parent, "LevelScore", position + Vector2{0, -40}, {size.x, 56}, "", 36, kText);
 }
 
 // A row of the profile: a soft panel the width of the form.
 RectTransform* AddBubble(RectTransform& list, const char* name, float height) {
     RectTransform* row = Ui::CreateRect(name, &list, {0.5f, 1}, {0, 0}, {860, height}, {0.5f, 1});
     Ui::AddImage(*row, Art::Get("UI", "White"), Color(1, 1, 1, 0.07f))->raycastTarget = false;
-    row->gameObject().AddComponent<Framework::Button>();  // its jelly as it appears
+    AddPlainButton(row->gameObject());  // its jelly as it appears
     return row;
 }
 
@@ -83,10 +83,16 @@ Engine::Label* AddRowText(RectTransform& row, const char* name, float fontSize, 
 
 // --- cells ---
 
+// The first child of a list's item is the flash of its wave (see Velorin::Item).
+void AddBlink(RectTransform& cell, Vector2 size) {
+    AddPicture(cell, "Blink", {0, 0}, size, Art::Get("UI", "Glow"), Color(1, 1, 1, 0.8f))->gameObject().SetActive(false);
+}
+
 void BuildAvatarCell(Engine::GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->SetSizeDelta({180, 180});
     Ui::AddImage(*rt, Art::Get("UI", "Disc"));
+    AddBlink(*rt, {200, 200});
     auto* item = root.AddComponent<Velorin::ChoiceItem>();
     item->image = AddPicture(*rt, "Avatar", {0, 0}, {156, 156}, nullptr);
     auto* button = root.AddComponent<Framework::Button>();
@@ -97,6 +103,7 @@ void BuildLanguageCell(Engine::GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->SetSizeDelta({380, 140});
     Ui::AddImage(*rt, Art::MakePanel(190, 70, 24, Color(1, 1, 1, 0.55f), Color(1, 1, 1, 0.3f), Color(1, 1, 1, 0.6f)));
+    AddBlink(*rt, {400, 160});
     auto* item = root.AddComponent<Velorin::ChoiceItem>();
     item->image = AddPicture(*rt, "Flag", {-120, 0}, {96, 64}, nullptr);
     item->caption = AddText(*rt, "Name", {50, 0}, {230, 90}, "", 46, kText, true);
@@ -109,10 +116,11 @@ void BuildSkinCell(Engine::GameObject& root) {
     auto* rt = root.AddComponent<RectTransform>();
     rt->SetSizeDelta({120, 120});
     Ui::AddImage(*rt, Art::Get("UI", "Disc"), Color(1, 1, 1, 0.12f))->raycastTarget = false;
+    AddBlink(*rt, {140, 140});
     auto* item = root.AddComponent<Velorin::SkinItem>();
     item->image = AddPicture(*rt, "Offer", {0, 0}, {100, 100}, nullptr);
     item->equipedGo = &AddPicture(*rt, "Equiped", {40, -40}, {44, 44}, Sign("Check"), kAgree)->gameObject();
-    root.AddComponent<Framework::Button>();
+    AddPlainButton(root);
 }
 
 // --- popups ---
@@ -153,9 +161,9 @@ void BuildSettings(Engine::GameObject& root) {
     popup->vibrationButtonImage =
         AddSwitch(*f.form, "Vibration", {290, 500}, "Settings/Vibration", [popup] { popup->OnVibrationButtonClick(); });
     popup->controlButtonImage =
-        AddSwitch(*f.form, "Control", {-290, 190}, "Settings/Controls", [popup] { popup->OnControlButtonClick(); });
-    popup->stickButtonImage = AddSwitch(*f.form, "Stick", {0, 190}, "Settings/Stick", [popup] { popup->OnStickButtonClick(); });
-    popup->bloomButtonImage = AddSwitch(*f.form, "Bloom", {290, 190}, "Settings/Bloom", [popup] { popup->OnBloomButtonClick(); });
+        AddSwitch(*f.form, "Control", {-290, 210}, "Settings/Controls", [popup] { popup->OnControlButtonClick(); });
+    popup->stickButtonImage = AddSwitch(*f.form, "Stick", {0, 210}, "Settings/Stick", [popup] { popup->OnStickButtonClick(); });
+    popup->bloomButtonImage = AddSwitch(*f.form, "Bloom", {290, 210}, "Settings/Bloom", [popup] { popup->OnBloomButtonClick(); });
     popup->musicOnSprite = Sign("Music");
     popup->musicOffSprite = Sign("MusicOff");
     popup->soundOnSprite = Sign("Sound");
@@ -168,16 +176,16 @@ void BuildSettings(Engine::GameObject& root) {
     popup->bloomOffSprite = Sign("BloomOff");
     popup->controlButtonImage->sprite = Sign("Side");
 
-    Framework::Button* language = AddPill(*f.form, "Language", {0, -40}, {760, 130}, "", kFace);
+    Framework::Button* language = AddPill(*f.form, "Language", {0, -60}, {760, 130}, "", kFace);
     OnClick(language, [popup] { popup->OnLanguageButtonClick(); });
     popup->curLanguageImage = AddPicture(*language->GetComponent<RectTransform>(), "Flag", {-290, 0}, {96, 64}, nullptr);
     popup->curLanguageLocalize = language->transform().Find("Caption")->gameObject().GetComponent<Framework::Localize>();
 
-    Framework::Button* removeAds = AddPill(*f.form, "RemoveAds", {0, -200}, {760, 120}, "Settings/RemoveAds", kGold.WithAlpha(0.9f));
+    Framework::Button* removeAds = AddPill(*f.form, "RemoveAds", {0, -215}, {760, 120}, "Settings/RemoveAds", kGold.WithAlpha(0.9f));
     OnClick(removeAds, [popup] { popup->OnRemoveAdsButtonClick(); });
     popup->removeAdsGo = &removeAds->gameObject();
 
-    RectTransform* authed = Ui::CreateRect("ForAuthed", f.form, {0.5f, 0.5f}, {0, -350}, {760, 120});
+    RectTransform* authed = Ui::CreateRect("ForAuthed", f.form, {0.5f, 0.5f}, {0, -365}, {760, 120});
     popup->forAuthedGo = &authed->gameObject();
     popup->googleSyncButton = AddPill(*authed, "Sync", {0, 0}, {760, 120}, "Sync", kOff, Sign("Google"));
     OnClick(popup->googleSyncButton, [popup] { popup->OnSyncButtonClick(); });
@@ -186,6 +194,7 @@ void BuildSettings(Engine::GameObject& root) {
     Framework::Button* copy = AddHitArea(*f.form, "PlayerId", {0, -520}, {760, 140});
     OnClick(copy, [popup] { popup->OnCopyPlayerIdButtonClick(); });
     RectTransform* copyRt = copy->GetComponent<RectTransform>();
+    popup->playerIdGo = &copy->gameObject();
     popup->playerIdLabel = AddText(*copyRt, "Id", {0, 28}, {740, 60}, "", 38, kText);
     popup->tapToCopyLabel = AddTerm(*copyRt, "TapToCopy", {0, -34}, {740, 50}, "TapToCopy", 32, kDimText);
     popup->tapToCopyLocalize = popup->tapToCopyLabel->GetComponent<Framework::Localize>();
@@ -199,13 +208,13 @@ void BuildSettings(Engine::GameObject& root) {
 }
 
 void BuildLanguages(Engine::GameObject& root) {
-    const Vector2 formSize{900, 1100};
+    const Vector2 formSize{900, 760};
     Frame f = BuildFrame(root, formSize, Side::Up, Side::Down);
     auto* popup = root.AddComponent<Velorin::LanguagesPopup>();
     popup->pause = true;
     AddCloseButton(f, formSize);
-    AddTerm(*f.form, "Title", {0, 440}, {700, 110}, "Settings/Language", 72, kText, true);
-    Grid grid = AddGrid(*f.form, "List", {0, -60}, {840, 840}, {380, 140}, 2, Cell(root.world(), 1), "LanguageCell");
+    AddTerm(*f.form, "Title", {0, 270}, {700, 110}, "Settings/Language", 72, kText, true);
+    Grid grid = AddGrid(*f.form, "List", {0, -60}, {840, 520}, {380, 140}, 2, Cell(root.world(), 1), "LanguageCell");
     popup->items = grid.items;
     popup->buttonGroup = grid.group;
     popup->scrollRoller = grid.roller;
@@ -261,32 +270,34 @@ void BuildNickname(Engine::GameObject& root) {
 }
 
 void BuildPlayer(Engine::GameObject& root) {
-    const Vector2 formSize{960, 1720};
+    const Vector2 formSize{960, 1520};
     Frame f = BuildFrame(root, formSize, Side::Up, Side::Up);
     auto* popup = root.AddComponent<Velorin::PlayerPopup>();
     AddCloseButton(f, formSize);
 
-    RectTransform* viewRt = Ui::CreateRect("PlayerView", f.form, {0.5f, 0.5f}, {-20, 660}, {820, 240});
+    RectTransform* viewRt = Ui::CreateRect("PlayerView", f.form, {0.5f, 0.5f}, {-30, 590}, {820, 240});
     auto* view = viewRt->gameObject().AddComponent<Velorin::PlayerView>();
-    AddPlayerView(*view, *viewRt, 220, 540, 60);
+    AddPlayerView(*view, *viewRt, 220, 540, 62);
     popup->playerView = view;
     RectTransform* flagRt = view->flagImage->GetComponent<RectTransform>();
     popup->flagButton = AddHitArea(*viewRt, "FlagButton", flagRt->anchoredPosition() + Vector2{50, 0}, {220, 90});
     OnClick(popup->flagButton, [popup] { popup->OnDetectCountryButtonClick(); });
-    AddPicture(*viewRt, "Locate", flagRt->anchoredPosition() + Vector2{190, 0}, {52, 52}, Sign("Locate"), kDimText);
+    AddPicture(*viewRt, "Locate", flagRt->anchoredPosition() + Vector2{34, -20}, {40, 40}, Sign("Locate"), kGold);
     popup->flagSpinnerGo = AddSpinner(*viewRt, "FlagSpinner", flagRt->anchoredPosition(), 70);
     RectTransform* nickRt = view->nicknameLabel->GetComponent<RectTransform>();
     popup->nicknameButton = AddHitArea(*viewRt, "NicknameButton", nickRt->anchoredPosition(), nickRt->sizeDelta());
     OnClick(popup->nicknameButton, [popup] { popup->OnNicknameButtonClick(); });
-    popup->countryMessageLabel = AddText(*f.form, "CountryMessage", {0, 520}, {860, 60}, "", 34, Color::FromBytes(255, 140, 150));
+    popup->countryMessageLabel = AddText(*f.form, "CountryMessage", {0, 370}, {860, 60}, "", 34, Color::FromBytes(255, 140, 150));
     popup->countryMessageLabel->gameObject().SetActive(false);
 
-    RectTransform* info = Ui::CreateRect("Info", f.form, {0.5f, 0.5f}, {0, -60}, {900, 1500});
+    RectTransform* info = Ui::CreateRect("Info", f.form, {0.5f, 0.5f}, {0, -150}, {900, 1300});
     popup->infoGo = &info->gameObject();
-    AddLevelBar(*info, {0, 640}, {820, 22}, popup->levelUpBack, popup->levelUpFill, popup->levelLabel);
+    AddLevelBar(*info, {0, 595}, {820, 22}, popup->levelUpBack, popup->levelUpFill, popup->levelLabel);
+    popup->gemsLabel = AddText(*info, "Gems", {300, 555}, {220, 56}, "", 38, Color::FromBytes(255, 150, 240), true);
+    popup->gemsLabel->alignment = Engine::HorizontalAlignment::Right;
     popup->ranksColors = kRanksColors;
 
-    RectTransform* list = Ui::CreateRect("Bubbles", info, {0.5f, 1}, {0, -180}, {900, 1200}, {0.5f, 1});
+    RectTransform* list = Ui::CreateRect("Bubbles", info, {0.5f, 1}, {0, -130}, {900, 1200}, {0.5f, 1});
     auto* ribbon = list->gameObject().AddComponent<Framework::Ribbon>();
     ribbon->space = 14;
     auto bubble = [&](const char* name, float height) {
@@ -296,9 +307,7 @@ void BuildPlayer(Engine::GameObject& root) {
     };
     RectTransform* total = bubble("Total", 96);
     popup->totalLabel = AddRowText(*total, "Text", 42);
-    popup->scoreGo = &popup->totalLabel->gameObject();
-    popup->gemsLabel = AddRowText(*total, "Gems", 42, Color::FromBytes(255, 150, 240));
-    popup->gemsLabel->alignment = Engine::HorizontalAlignment::Right;
+    popup->scoreGo = &total->gameObject();
     popup->recordLabel = AddRowText(*bubble("Record", 96), "Text", 42);
     popup->registrationLabel = AddRowText(*bubble("Registered", 84), "Text", 38, kDimText);
     popup->lastOnlineLabel = AddRowText(*bubble("LastOnline", 84), "Text", 38, kDimText);
@@ -332,13 +341,13 @@ void BuildPlayer(Engine::GameObject& root) {
     popup->skinsItems->itemName = "SkinCell";
     popup->skinsBubbleFakeGo = &AddTerm(*skins, "None", {0, 0}, {812, 80}, "Profile/NoSkins", 38, kDimText)->gameObject();
 
-    RectTransform* dev = Ui::CreateRect("Development", f.form, {0.5f, 0.5f}, {0, -800}, {860, 60});
+    RectTransform* dev = Ui::CreateRect("Development", f.form, {0.5f, 0.5f}, {0, -700}, {860, 60});
     popup->devGo = &dev->gameObject();
     popup->fpsLabel = AddText(*dev, "Fps", {-220, 0}, {400, 60}, "", 30, kDimText);
     popup->versionLabel = AddText(*dev, "Version", {220, 0}, {400, 60}, "", 30, kDimText);
 
-    popup->readSpinnerGo = AddSpinner(*f.form, "ReadSpinner", {0, 100}, 160);
-    Engine::Label* offline = AddTerm(*f.form, "NoConnection", {0, -80}, {820, 120}, "Popups/NoServerConnectionMessage", 40, kDimText);
+    popup->readSpinnerGo = AddSpinner(*f.form, "ReadSpinner", {0, 50}, 160);
+    Engine::Label* offline = AddTerm(*f.form, "NoConnection", {0, -130}, {820, 120}, "Popups/NoServerConnectionMessage", 40, kDimText);
     popup->noConnectionGo = &offline->gameObject();
     popup->noConnectionGo->SetActive(false);
 }

@@ -227,7 +227,10 @@ Engine::Routine PlayerPopup::Read_Routine(uint64_t serial) {
 void PlayerPopup::Fill(const Data::PlayerData& record, bool fromDatabase) {
     Show(infoGo, true);
     Show(onlineGo, fromDatabase);
-    Show(scoreGo, record.totalTime >= 1);
+    // The score block may itself be a bubble: it then shows with them.
+    const bool scoreIsBubble =
+        std::any_of(bubbleGos.begin(), bubbleGos.end(), [this](const auto& bubble) { return bubble.second == scoreGo; });
+    if (!scoreIsBubble) Show(scoreGo, record.totalTime >= 1);
 
     if (record.dailyCups) {
         SetText(goldLabel, std::to_string(record.dailyCups->gold));
@@ -291,6 +294,7 @@ void PlayerPopup::ShowBubbles(const Data::PlayerData& record, bool hasBest, bool
     for (auto& [name, go] : bubbleGos) {
         if (!go) continue;
         if (!fromDatabase && std::find(onlineBubbles.begin(), onlineBubbles.end(), name) != onlineBubbles.end()) continue;
+        if (go == scoreGo && record.totalTime < 1) continue;
         if (name == "Record" && !hasBest) continue;
         if (name == "LastOnline" && record.lastOnline == 0) continue;
         if (name == "OnlineStatus" && record.lastOnline > 0) continue;
@@ -318,11 +322,14 @@ void PlayerPopup::FillSkins(const Data::PlayerData& record) {
     for (const Data::OfferData& offer : balanceData->offers)
         if (Holds(record.bought, offer.id)) owned.push_back(offer.id);
     Show(skinsBubbleFakeGo, owned.empty());
-    Framework::Sprites* set = offers.Get();
-    skinsItems->Wave(static_cast<int>(owned.size()), [&, set](int i, Framework::Poolable* item) {
-        if (auto* skin = dynamic_cast<SkinItem*>(item))
-            skin->Init(owned[i], set ? set->Get(std::to_string(owned[i])) : nullptr, Holds(record.equiped, owned[i]));
-    });
+    // The items wave in over frames: what they show goes with them.
+    skinsItems->Wave(static_cast<int>(owned.size()),
+                     [owned, equiped = record.equiped, set = offers](int i, Framework::Poolable* item) {
+                         auto* skin = dynamic_cast<SkinItem*>(item);
+                         if (!skin) return;
+                         std::string name = std::to_string(owned[i]);
+                         skin->Init(owned[i], set ? set->Get(name) : nullptr, Holds(equiped, owned[i]));
+                     });
 }
 
 std::string PlayerPopup::LocalizeTimeSpan(double seconds, bool ago) const {

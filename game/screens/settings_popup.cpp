@@ -144,7 +144,9 @@ void SettingsPopup::Refresh() {
         if (curLanguageLocalize) curLanguageLocalize->SetTerm("Languages/" + language);
     }
     Player* p = player.Get();
-    if (playerIdLabel && p && p->Id && !p->Id->empty()) playerIdLabel->SetText(*p->Id);
+    const bool hasId = p && p->Id && !p->Id->empty();
+    if (playerIdLabel && hasId) playerIdLabel->SetText(*p->Id);
+    SetShown(playerIdGo, hasId);
 }
 
 void SettingsPopup::OnMusicButtonClick() {

@@ -44,6 +44,7 @@ class ProfileSettings;
 class SettingsPopup : public Popup {
 public:
     // --- template data: parts of the popup's own tree ---
+    Engine::GameObject* playerIdGo = nullptr;  // the id and its copy sign, shown once there is an id
     Engine::Label* playerIdLabel = nullptr;
     Framework::Localize* tapToCopyLocalize = nullptr;
     Engine::Label* tapToCopyLabel = nullptr;
