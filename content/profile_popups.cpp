@@ -221,16 +221,16 @@ void BuildLanguages(Engine::GameObject& root) {
 }
 
 void BuildAvatars(Engine::GameObject& root) {
-    const Vector2 formSize{900, 1420};
+    const Vector2 formSize{900, 1160};
     Frame f = BuildFrame(root, formSize, Side::Up, Side::Down);
     auto* popup = root.AddComponent<Velorin::AvatarsPopup>();
     AddCloseButton(f, formSize);
-    AddTerm(*f.form, "Title", {0, 600}, {700, 110}, "Avatars/Title", 68, kText, true);
-    Grid grid = AddGrid(*f.form, "List", {0, 20}, {840, 1000}, {180, 180}, 4, Cell(root.world(), 0), "AvatarCell");
+    AddTerm(*f.form, "Title", {0, 460}, {700, 110}, "Avatars/Title", 68, kText, true);
+    Grid grid = AddGrid(*f.form, "List", {0, 20}, {840, 720}, {180, 180}, 4, Cell(root.world(), 0), "AvatarCell");
     popup->items = grid.items;
     popup->buttonGroup = grid.group;
     popup->scrollRoller = grid.roller;
-    Answer(f, "Ok", AddPill(*f.form, "Ok", {0, -590}, {420, 130}, "Popups/Ok", kAgree), Result::Agree);
+    Answer(f, "Ok", AddPill(*f.form, "Ok", {0, -460}, {420, 130}, "Popups/Ok", kAgree), Result::Agree);
 }
 
 void BuildNickname(Engine::GameObject& root) {

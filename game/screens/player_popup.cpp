@@ -117,7 +117,8 @@ void PlayerPopup::OnGet() {
     App* app = world().FindObjectOfType<App>(true);
     Show(devGo, app && app->IsDevelopment());
     for (Engine::Label* cups : {goldLabel, silverLabel, bronzeLabel}) SetText(cups, "0");
-    if (skinsItems) skinsItems->Wave(0, {}, {}, true);
+    // A hidden list is filled afresh when its bubble shows.
+    if (skinsItems && skinsItems->isActiveAndEnabled()) skinsItems->Wave(0, {}, {}, true);
     Gear->Closed.Subscribe([this](Framework::PopupGear*, Framework::PopupGear::Result) {
         Framework::Pool* popups = pool.Get();
         if (!popups) return;
@@ -317,7 +318,7 @@ Engine::Routine PlayerPopup::Bubbles_Routine(std::vector<Engine::GameObject*> sh
 }
 
 void PlayerPopup::FillSkins(const Data::PlayerData& record) {
-    if (!skinsItems || !balanceData) return;
+    if (!skinsItems || !balanceData || !skinsItems->isActiveAndEnabled()) return;
     std::vector<int32_t> owned;
     for (const Data::OfferData& offer : balanceData->offers)
         if (Holds(record.bought, offer.id)) owned.push_back(offer.id);

@@ -15,10 +15,21 @@ ProfileSettings* ProfileSettings::Of(const Engine::World& world) {
     return director ? director->Get<ProfileSettings>("ProfileSettings") : nullptr;
 }
 
-void ProfileSettings::Awake() {
-    if (!mixer) return;
+// Before the stage applies the profile, which may silence them.
+void ProfileSettings::OnInitiated() { ReadLevels(); }
+void ProfileSettings::Awake() { ReadLevels(); }
+
+void ProfileSettings::ReadLevels() {
+    if (levelsRead_ || !mixer) return;
+    levelsRead_ = true;
     mixer->GetFloat(musicVolumeParameter, musicOnVolume);
     mixer->GetFloat(soundVolumeParameter, soundOnVolume);
+}
+
+void ProfileSettings::OnDestroy() {
+    if (!levelsRead_) return;
+    SetMusicOn(true);
+    SetSoundOn(true);
 }
 
 void ProfileSettings::OnStageDataLoaded() { Apply(); }

@@ -5,9 +5,12 @@
 // director's "System" scene under the name "ProfileSettings".
 //
 // Lifecycle:
-//   1. Awake              the mixer's levels of music and sound, read once
+//   1. OnInitiated        the mixer's levels of music and sound, read once (or at Awake, outside a
+//                         director)
 //   2. InjectDependencies the player's profile
 //   3. OnStageDataLoaded  the saved language, music and sound applied (before anything is shown)
+//   4. OnDestroy          the mixer left at its levels as read (it outlives the game: a game started
+//                         again in this process reads them afresh)
 #include <string>
 
 #include "engine/event.h"
@@ -52,10 +55,14 @@ public:
     void OnStageDataLoaded() override;
 
 protected:
+    void OnInitiated() override;
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    void ReadLevels();
     void SetVolume(const std::string& parameter, float db);
+    bool levelsRead_ = false;
 };
 
 }  // namespace Velorin

@@ -61,9 +61,13 @@ void SettingsPopup::Awake() {
     SetShown(spinnerGo, false);
     Platform::CloudApp* cloud = Platform::CloudApp::Of(world());
     auth = cloud ? cloud->auth : nullptr;
+}
+
+void SettingsPopup::FindLink() {
     if (!googleSync)
         for (auto* component : gameObject().GetComponentsInChildren<Engine::Component>(true))
             if ((googleSync = dynamic_cast<AccountLink*>(component))) break;
+    // Without a link there is nothing to press.
     SetShown(googleSyncButton ? &googleSyncButton->gameObject() : nullptr, googleSync != nullptr);
 }
 
@@ -89,6 +93,7 @@ void SettingsPopup::OnGet() {
     });
     if (tapToCopyLocalize) tapToCopyLocalize->SetTerm("TapToCopy");
     if (tapToCopyLabel) tapToCopyLabel->color = tapColor;
+    FindLink();
     Follow(true);
     ShowSyncing(false);
     if (googleSync) googleSync->Refresh();

@@ -7,9 +7,9 @@
 //
 // Lifecycle:
 //   1. Awake      the version shown; the levels music and sound return to; the copy label's colour; the
-//                 spinner hidden; the accounts and the link taken
-//   2. OnGet      the game paused; from and to the top; everything drawn; follows the removal of adverts
-//                 and the link
+//                 spinner hidden; the accounts taken
+//   2. OnGet      the game paused; from and to the top; the link found; everything drawn; follows the
+//                 removal of adverts and the link
 //   3. Closed     with Close (its close button, the back key): back to the pause
 //   4. OnReturn   the game resumed; stops following; saves when something changed
 #include <functional>
@@ -64,7 +64,7 @@ public:
     Engine::GameObject* removeAdsGo = nullptr;
     Engine::Color copiedColor = Engine::Color::FromBytes(46, 214, 160);
     Engine::GameObject* spinnerGo = nullptr;
-    AccountLink* googleSync = nullptr;  // null: the first in the popup's tree, if any
+    AccountLink* googleSync = nullptr;  // null: the first in the popup's tree when it is got, if any
     Framework::Button* googleSyncButton = nullptr;
     // The store's purchase of the removal of adverts.
     std::function<void()> buyRemoveAds;
@@ -107,6 +107,7 @@ protected:
 
 private:
     PlayerProfile* Profile() const;
+    void FindLink();
     void Follow(bool on);
     void ShowSyncing(bool syncing);
     // Leaves downward to another popup and comes back when that one closes.
