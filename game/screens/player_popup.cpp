@@ -256,11 +256,11 @@ void PlayerPopup::Fill(const Data::PlayerData& record, bool fromDatabase) {
     if (Player* p = player.Get(); p && p->deviceClock) clock = p->deviceClock;
     const int64_t now = clock ? clock->UtcNowMillis() : 0;
     auto since = [now](int64_t ms) { return static_cast<double>(now - ms) / 1000.0; };
-    auto ago = [&](const char* term, int64_t ms) {
-        return ms > 0 ? Translate(world(), term) + " " + LocalizeTimeSpan(since(ms), true) : std::string();
+    auto ago = [&](const std::string& caption, int64_t ms) {
+        return ms > 0 ? caption + " " + LocalizeTimeSpan(since(ms), true) : std::string();
     };
-    SetText(registrationLabel, ago("Registered", record.registered));
-    SetText(lastOnlineLabel, ago("LastOnline", record.lastOnline));
+    SetText(registrationLabel, ago(Translate(world(), "Registered"), record.registered));
+    SetText(lastOnlineLabel, ago(Translate(world(), "LastOnline"), record.lastOnline));
     SetText(totalLabel, Format("{0} <sprite=\"Plasma\" index=0>{1} <sprite=\"Time\" index=0>{2}", Translate(world(), "Total"),
                                record.totalScore, LocalizeTimeSpan(record.totalTime, false)));
 
