@@ -110,7 +110,7 @@ private:
             else if (step.verb == "language") Language(step.argument);
             else if (step.verb == "tap") co_await Tap(step.argument);
             else if (step.verb == "type") Type(step.argument);
-            else if (step.verb == "erase") Erase();
+            else if (step.verb == "erase") co_await Erase();
             else if (step.verb == "wait") co_await Engine::RealSeconds{static_cast<float>(std::atof(step.argument.c_str()))};
             else if (step.verb == "log") LogProfile();
             else if (step.verb == "quit") world().application().Quit();
@@ -177,10 +177,16 @@ private:
         return script;
     }
 
-    // The object of a shown popup at path ("Settings/Form/Control"), once its popup has been presented.
+    // The object of a shown popup at path ("Settings/Form/Control", or "Avatars/Form/List/Content#6" for a
+    // child by its place), once its popup has been presented.
     Engine::RectTransform* Reachable(const std::string& path) const {
         Framework::Pool* popups = Popups();
-        Engine::Transform* target = popups ? popups->transform().Find(path) : nullptr;
+        size_t hash = path.find('#');
+        Engine::Transform* target = popups ? popups->transform().Find(path.substr(0, hash)) : nullptr;
+        if (target && hash != std::string::npos) {
+            size_t index = static_cast<size_t>(std::atoi(path.c_str() + hash + 1));
+            target = index < target->childCount() ? target->GetChild(index) : nullptr;
+        }
         if (!target || !target->gameObject().activeInHierarchy()) return nullptr;
         auto* gear = popups->transform().Find(path.substr(0, path.find('/')))->gameObject().GetComponent<Framework::PopupGear>();
         if (gear && gear->CurrentStage != Framework::PopupGear::Stage::Presented) return nullptr;
@@ -207,13 +213,15 @@ private:
         if (Engine::ScriptedInputSource* script = Script()) script->Type(text);
     }
 
-    void Erase() {
+    // One backspace a frame until the field is empty (a field takes one a frame).
+    Engine::Routine Erase() {
         Engine::ScriptedInputSource* script = Script();
-        if (!script) return;
+        if (!script) co_return;
         for (int i = 0; i < 40; ++i) {
             script->Key(Engine::KeyCode::Backspace, true, 2 * i);
             script->Key(Engine::KeyCode::Backspace, false, 2 * i + 1);
         }
+        co_await Engine::Until{[script] { return script->Pending() == 0; }};
     }
 
     void LogProfile() {

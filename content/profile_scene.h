@@ -5,7 +5,8 @@
 //   open Player | Rival | Nickname | NicknameForced | Avatars | Languages | Pause | Settings | DeleteProfile
 //        | Absence (the pause after ten seconds away)
 //   language CODE      switch the texts (and the record's language), and save
-//   tap PATH           tap an object of a popup shown, as a finger would: "Settings/Form/Control"
+//   tap PATH           tap an object of a popup shown, as a finger would: "Settings/Form/Control", or
+//                      a child by its place: "Avatars/Form/List/Content#6"
 //   type TEXT          type into the field in focus
 //   erase              empty the field in focus
 //   wait SECONDS       real time
