@@ -59,7 +59,7 @@ enum class Outcome { Quit, Reload, Failed };
 
 // The start-up scene of the game, or a development scene; null when it cannot be built.
 Engine::GameObject* BuildScene(const App::Options& options, const std::filesystem::path& root, Engine::World& world) {
-    if (const Content::DevScene* scene = Content::FindDevScene(options.scene)) return scene->build(world);
+    if (const Content::DevScene* scene = Content::FindDevScene(options.scene)) return scene->build(world, {options.shuffle});
     std::string error;
     std::filesystem::path settingsPath = root / "config" / "build.json";
     Engine::FileRead settings = Engine::ReadFile(settingsPath, Build::kMaxSettingsBytes);
@@ -85,7 +85,8 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     application.isHeadless = options.headless;
     application.deviceName = DeviceName();
     world.random().Seed(options.seed);
-    App::Services services(world);
+    App::Services services(world, App::CloudOptionsFor(options.server, options.devIdentity, root,
+                                                       Engine::PersistentDataPath()));
     if (!services.localizationLoaded()) return Outcome::Failed;
     App::Presentation presentation(world, display);
     App::Simulation simulation(world);

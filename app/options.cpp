@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include "content/dev_scenes.h"
+#include "platform/http_url.h"
 
 #include <charconv>
 #include <cstring>
@@ -34,11 +35,16 @@ const char* Usage() {
         "  --seed N           seed of the random draws (default 1)\n"
         "  --autotap          press the start screen's play button when it appears\n"
         "  --scene NAME       start a development scene instead of the game (" + Content::DevSceneNames() + ")\n"
+        "  --shuffle N        the map layout a development scene starts with (--scene world), from 0\n"
         "  --screenshot FILE  write a PNG of the last frame to FILE\n"
         "  --root DIR         folder that holds assets/ and config/ (default: $VELORIN_ROOT, else the\n"
         "                     installed share/velorin beside bin/, else the source folder)\n"
         "  --data-dir DIR     the player's data folder (default: $XDG_DATA_HOME/velorin)\n"
         "  --window-size WxH  size of the window, or of the picture drawn headless (default 540x960)\n"
+        "  --server URL       play against velorin-server at URL (http://HOST:PORT) instead of the\n"
+        "                     backend embedded in the data folder\n"
+        "  --dev-identity DIR the development identity that stands in for Google sign-in (default: the\n"
+        "                     build's, in the data folder); a server must trust the same one\n"
         "  --help             show this text\n";
     return text.c_str();
 }
@@ -89,6 +95,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.scene = v;
+        } else if (arg == "--shuffle") {
+            const char* v = value();
+            int64_t n = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0 || n > 99) {
+                error = "--shuffle takes a layout number from 0 to 99, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.shuffle = static_cast<int>(n);
         } else if (arg == "--screenshot") {
             const char* v = value();
             if (!v) return std::nullopt;
@@ -101,6 +116,24 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 return std::nullopt;
             }
             (arg == "--root" ? o.root : o.dataDir) = v;
+        } else if (arg == "--server") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            Platform::HttpUrl url;
+            std::string why;
+            if (!Platform::ParseHttpUrl(v, url, why)) {
+                error = "--server takes the server's URL (http://HOST:PORT): " + why;
+                return std::nullopt;
+            }
+            o.server = v;
+        } else if (arg == "--dev-identity") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (!*v) {
+                error = arg + " needs a folder";
+                return std::nullopt;
+            }
+            o.devIdentity = v;
         } else if (arg == "--window-size") {
             const char* v = value();
             if (!v) return std::nullopt;

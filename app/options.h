@@ -14,9 +14,12 @@ struct Options {
     uint64_t seed = 1;
     bool autotap = false;
     std::string scene;                 // a development scene instead of the game ("gallery")
+    int shuffle = -1;                  // the map layout the scene starts with; -1: its own choice
     std::string screenshot;            // write a PNG of the last frame here
     std::string root;                  // folder holding assets/ and config/
     std::string dataDir;               // the player's data folder
+    std::string server;                // velorin-server's URL; empty: the embedded backend
+    std::string devIdentity;           // the development identity's folder; empty: the build's setting
     int windowWidth = 540;             // of the window, or of the picture drawn headless
     int windowHeight = 960;
 };

@@ -126,6 +126,7 @@ int main(int argc, char** argv) {
     backendOptions.clock = &clock;
     backendOptions.portionSize = options->portionSize;
     backendOptions.webClientId = options->webClientId;
+    backendOptions.tokenLifetimeSeconds = options->tokenLifetimeSeconds;
     if (!AddKeySets(*options, backendOptions, error)) return Fail(error);
     if (!options->maintainerKey.empty()) {
         if (!Server::LoadOrCreateSecret(options->maintainerKey, 32, backendOptions.maintainerKey, error))

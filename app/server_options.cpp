@@ -33,6 +33,7 @@ const char* ServerUsage() {
            "  --portion-size N       leaders per portion of a board (default 50)\n"
            "  --threads N            requests served at once (default 32)\n"
            "  --keep-alive SECONDS   a quiet event stream sends \"keep-alive\" this often (default 15)\n"
+           "  --token-lifetime SECONDS  how long an ID token is valid (default 3600)\n"
            "  --help                 this text\n"
            "\n"
            "SIGTERM or SIGINT stops it: requests in flight are answered, then the database is closed.\n";
@@ -93,6 +94,12 @@ std::optional<ServerOptions> ParseServerOptions(int argc, char** argv, std::stri
             if (!value(text)) return std::nullopt;
             if (!ToInt(text, 1, 3600, o.keepAliveSeconds)) {
                 error = "--keep-alive takes a number of seconds from 1 to 3600";
+                return std::nullopt;
+            }
+        } else if (arg == "--token-lifetime") {
+            if (!value(text)) return std::nullopt;
+            if (!ToInt(text, 1, 86400, o.tokenLifetimeSeconds)) {
+                error = "--token-lifetime takes a number of seconds from 1 to 86400";
                 return std::nullopt;
             }
         } else {

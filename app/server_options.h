@@ -20,6 +20,7 @@ struct ServerOptions {
     int portionSize = 50;
     int threads = 32;
     int keepAliveSeconds = 15;         // a quiet event stream's keep-alive period
+    int tokenLifetimeSeconds = 3600;   // how long an ID token is valid
 };
 
 // Nullopt with the reason when an argument is unknown, lacks its value or has a bad one.

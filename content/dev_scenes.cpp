@@ -1,16 +1,22 @@
 #include "content/dev_scenes.h"
 
+#include "content/boards_scene.h"
 #include "content/gallery_scene.h"
 #include "content/profile_scene.h"
 #include "content/stores_scene.h"
+#include "content/ultas_scene.h"
+#include "content/world_scene.h"
 
 namespace Content {
 namespace {
 
 const DevScene kScenes[] = {
-    {"gallery", BuildGalleryScene},
-    {"stores", BuildStoresScene},
-    {"profile", BuildProfileScene},
+    {"gallery", [](Engine::World& world, const DevSceneOptions&) { return BuildGalleryScene(world); }},
+    {"stores", [](Engine::World& world, const DevSceneOptions&) { return BuildStoresScene(world); }},
+    {"world", [](Engine::World& world, const DevSceneOptions& options) { return BuildWorldScene(world, options.shuffle); }},
+    {"boards", [](Engine::World& world, const DevSceneOptions&) { return BuildBoardsScene(world); }},
+    {"ultas", [](Engine::World& world, const DevSceneOptions&) { return BuildUltasScene(world); }},
+    {"profile", [](Engine::World& world, const DevSceneOptions&) { return BuildProfileScene(world); }},
 };
 
 }  // namespace

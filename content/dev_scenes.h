@@ -12,10 +12,15 @@ class GameObject;
 
 namespace Content {
 
+// What the command line tells a scene.
+struct DevSceneOptions {
+    int shuffle = -1;  // the map layout to start with; -1: the scene's own choice
+};
+
 struct DevScene {
     const char* name;
     // Builds the scene into the world; null (with a log line) when it cannot.
-    Engine::GameObject* (*build)(Engine::World& world);
+    Engine::GameObject* (*build)(Engine::World& world, const DevSceneOptions& options);
 };
 
 std::span<const DevScene> DevScenes();

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "content/ulta_templates.h"
+
 #include "engine/render/particle_system.h"
 #include "engine/world.h"
 #include "framework/effect.h"
@@ -50,11 +52,13 @@ void BuildBurst(const Burst& b, Engine::ParticleSystem& ps) {
     ps.drag = 1.5f;
     ps.useColorOverLifetime = true;
     ps.colorOverLifetime = Engine::Gradient({{Color::White(), 0}, {Color::White(), 1}}, {{1, 0}, {0, 1}});
+    ps.sortingOrder = 12;  // over the planets, belts and rains' objects
 }
 
 }  // namespace
 
 void RegisterEffectTemplates(Engine::World& world) {
+    RegisterUltaTemplates(world);
     for (const Burst& b : kBursts)
         world.resources().Register(PathOf(b.name), Engine::Template{b.name, false, [b](Engine::GameObject& go) {
                                                         go.AddComponent<Framework::Effect>();

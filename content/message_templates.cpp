@@ -28,7 +28,7 @@ const Kind kKinds[] = {
     {"Plasma", false, false, Color(0.45f, 0.95f, 1)},     {"Drift", true, true, Color(1, 0.85f, 0.35f)},
     {"SpeedUp", true, true, Color(0.6f, 1, 0.6f)},        {"Forsage", true, true, Color(1, 0.55f, 0.3f)},
     {"Shock", false, true, Color(0.7f, 0.8f, 1)},         {"ShieldEnded", false, true, Color(1, 0.5f, 0.5f)},
-    {"Go", false, true, Color::White()},
+    {"Go", false, true, Color::White()},                  {"BulletEnded", false, true, Color(1, 0.85f, 0.4f)},
 };
 
 constexpr float kStopAt = 0.3f;  // a stopable message freezes here, fully shown

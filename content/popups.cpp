@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/art/art.h"
+#include "content/board_popups.h"
 #include "content/profile_popups.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -135,6 +136,7 @@ void RegisterPopupTemplates(Engine::World& world) {
         world.resources().Register(std::string("Prefabs/Popups/") + look.name,
                                    Engine::Template{look.name, true, [l](Engine::GameObject& root) { BuildPopup(root, *l); }});
     }
+    RegisterBoardPopupTemplates(world);
     RegisterProfilePopupTemplates(world);
 }
 
@@ -148,10 +150,12 @@ void BuildPopupsPool(Engine::GameObject& root) {
     scaler->matchWidthOrHeight = 0.5f;
     rt->SetSizeDelta(kReference);
     auto* pool = root.AddComponent<Framework::Pool>();
-    for (const PopupLook& look : kPopups)
-        pool->objectsConfigs.push_back(
-            {look.name, root.world().resources().Find(std::string("Prefabs/Popups/") + look.name), 1, false, "Self", false});
-    AddProfilePopupsToPool(*pool);
+    std::vector<std::string> names;
+    for (const PopupLook& look : kPopups) names.push_back(look.name);
+    for (const char* name : BoardPopupNames()) names.push_back(name);
+    for (const char* name : ProfilePopupNames()) names.push_back(name);
+    for (const std::string& name : names)
+        pool->objectsConfigs.push_back({name, root.world().resources().Find("Prefabs/Popups/" + name), 1, false, "Self", false});
 }
 
 }  // namespace Content

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "content/art/art.h"
 #include "content/profile_looks.h"
@@ -17,6 +18,7 @@
 #include "framework/localize.h"
 #include "framework/pool.h"
 #include "framework/ribbon.h"
+#include "game/online/google_sync.h"
 #include "game/screens/avatars_popup.h"
 #include "game/screens/choice_item.h"
 #include "game/screens/delete_profile_popup.h"
@@ -187,8 +189,14 @@ void BuildSettings(Engine::GameObject& root) {
 
     RectTransform* authed = Ui::CreateRect("ForAuthed", f.form, {0.5f, 0.5f}, {0, -365}, {760, 120});
     popup->forAuthedGo = &authed->gameObject();
-    popup->googleSyncButton = AddPill(*authed, "Sync", {0, 0}, {760, 120}, "Sync", kOff, Sign("Google"));
+    popup->googleSyncButton = AddPill(*authed, "Sync", {0, 0}, {760, 120}, "", kOff, Sign("Google"));
     OnClick(popup->googleSyncButton, [popup] { popup->OnSyncButtonClick(); });
+    // The link writes its button's caption itself ("Sync" or "Unsync").
+    auto* sync = popup->googleSyncButton->gameObject().AddComponent<Velorin::GoogleSync>();
+    Engine::Transform* caption = popup->googleSyncButton->transform().Find("Caption");
+    caption->gameObject().GetComponent<Framework::Localize>()->SetEnabled(false);
+    sync->textButtonSync = caption->gameObject().GetComponent<Engine::Label>();
+    popup->googleSync = sync;
     popup->spinnerGo = AddSpinner(*authed, "Spinner", {0, 0}, 100);
 
     Framework::Button* copy = AddHitArea(*f.form, "PlayerId", {0, -520}, {760, 140});
@@ -391,10 +399,13 @@ void RegisterProfilePopupTemplates(Engine::World& world) {
         world.resources().Register(std::string("Prefabs/Popups/") + popup.name, Engine::Template{popup.name, true, popup.build});
 }
 
-void AddProfilePopupsToPool(Framework::Pool& pool) {
-    for (const PopupTemplate& popup : kPopups)
-        pool.objectsConfigs.push_back(
-            {popup.name, pool.world().resources().Find(std::string("Prefabs/Popups/") + popup.name), 1, false, "Self", false});
+std::span<const char* const> ProfilePopupNames() {
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> v;
+        for (const PopupTemplate& popup : kPopups) v.push_back(popup.name);
+        return v;
+    }();
+    return names;
 }
 
 Velorin::PlayerCard* AddPlayerCard(Engine::RectTransform& parent) {

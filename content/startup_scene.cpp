@@ -14,6 +14,7 @@
 #include "framework/curtain.h"
 #include "framework/director.h"
 #include "game/app.h"
+#include "game/online/facebook_data.h"
 #include "game/progress/balance.h"
 #include "game/progress/crypto.h"
 #include "game/progress/player.h"
@@ -35,6 +36,7 @@ struct SceneObject {
 
 void BuildBalance(Engine::GameObject& go) { go.AddComponent<Velorin::Balance>(); }
 void BuildPlayer(Engine::GameObject& go) { go.AddComponent<Velorin::Player>(); }
+void BuildFacebookData(Engine::GameObject& go) { go.AddComponent<Velorin::FacebookData>(); }
 void BuildSprites(Engine::GameObject& go) { BuildSpriteSet(go, go.name()); }
 void BuildProfileSettings(Engine::GameObject& go) {
     auto* settings = go.AddComponent<Velorin::ProfileSettings>();
@@ -44,7 +46,7 @@ void BuildProfileSettings(Engine::GameObject& go) {
 
 const SceneObject kSystemObjects[] = {
     {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", nullptr},
-    {"FacebookData", "", nullptr},       {"Popups", "", BuildPopupsPool},  {"Effects", "", BuildEffectsPool},
+    {"FacebookData", "", BuildFacebookData},       {"Popups", "", BuildPopupsPool},  {"Effects", "", BuildEffectsPool},
     {"Messages", "", BuildMessagesPool}, {"Avatars", "", BuildSprites},    {"Flags", "", BuildSprites},
     {"Icons", "", BuildSprites},         {"Languages", "", BuildSprites},  {"Offers", "", BuildSprites},
     {"Planets", "", BuildSprites},

@@ -1,6 +1,7 @@
 #include "engine/format.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace Engine {
 
@@ -60,6 +61,15 @@ std::string Join(const std::vector<std::string>& parts, std::string_view separat
         if (i) out += separator;
         out += parts[i];
     }
+    return out;
+}
+
+double ShortestDouble(float v) {
+    if (!std::isfinite(v)) return v;
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    double out = v;
+    std::from_chars(buf, end, out);
     return out;
 }
 

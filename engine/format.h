@@ -35,6 +35,10 @@ std::string Format(std::string_view pattern, const A&... args) {
 // The text in double quotes, as log lines name things.
 inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
+// The double nearest to a float's shortest decimal form, so that 0.1f is written to JSON as 0.1 and
+// reads back as 0.1f; not-finite values pass unchanged.
+double ShortestDouble(float v);
+
 // Joins texts with a separator.
 std::string Join(const std::vector<std::string>& parts, std::string_view separator);
 

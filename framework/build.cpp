@@ -50,6 +50,7 @@ bool Build::LoadSettings(const std::string& jsonText, std::string& error) {
     auto common = commonDefines, ios = iosDefines, android = androidDefines, devices = developerDeviceNames;
     auto confs = configurations;
     auto key = cryptoKey, iv = cryptoIv;
+    auto clientId = webClientId, devFolder = devIdentityFolder, lookup = countryLookupUrl;
     bool ok = Read(doc, "appVersion", version, error) && Read(doc, "buildNumber", number, error) &&
               Read(doc, "updateVersion", update, error) && Read(doc, "balanceIndex", balance, error) &&
               Read(doc, "currentConfig", config, error) && Read(doc, "commonDefines", common, error) &&
@@ -81,6 +82,16 @@ bool Build::LoadSettings(const std::string& jsonText, std::string& error) {
         }
         if (!Read(*it, "key", key, error, "crypto.") || !Read(*it, "iv", iv, error, "crypto.")) return false;
     }
+    if (auto it = doc.find("online"); it != doc.end() && !it->is_null()) {
+        if (!it->is_object()) {
+            error = "\"online\" is not an object";
+            return false;
+        }
+        if (!Read(*it, "webClientId", clientId, error, "online.") ||
+            !Read(*it, "devIdentityFolder", devFolder, error, "online.") ||
+            !Read(*it, "countryLookupUrl", lookup, error, "online."))
+            return false;
+    }
     appVersion = std::move(version);
     buildNumber = number;
     updateVersion = update;
@@ -93,5 +104,8 @@ bool Build::LoadSettings(const std::string& jsonText, std::string& error) {
     configurations = std::move(confs);
     cryptoKey = std::move(key);
     cryptoIv = std::move(iv);
+    webClientId = std::move(clientId);
+    devIdentityFolder = std::move(devFolder);
+    countryLookupUrl = std::move(lookup);
     return true;
 }

@@ -26,6 +26,10 @@ public:
     std::vector<std::string> developerDeviceNames;
     // "crypto": the key (32 ASCII characters) and iv (16) of the profile file and the shipped balance.
     std::string cryptoKey, cryptoIv;
+    // "online": the web client id under which Google sign-in asks for ID tokens; the folder of the
+    // development identity that stands in for Google on the desktop (inside the player's data folder when
+    // relative; empty: no sign-in there); the country look-up service (empty: the device's own region).
+    std::string webClientId, devIdentityFolder, countryLookupUrl;
 
     // Far more than any settings file; a larger one is refused unread.
     static constexpr size_t kMaxSettingsBytes = 1 << 20;

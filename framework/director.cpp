@@ -238,8 +238,9 @@ void Director::ScenesTransition(std::optional<std::vector<std::string>> unloadNa
             "[Director] Try execute new scenes transition while previous scenes transition is still in progress");
         return;
     }
-    StopAllRoutines();
-    StartRoutine(TransitionRoutine(std::move(unloadNames), std::move(loadStage), std::move(fastStage), animateInOut,
+    // Only the transition's own routine: the connection watchdog runs on through transitions.
+    StopRoutine(transition_);
+    transition_ = StartRoutine(TransitionRoutine(std::move(unloadNames), std::move(loadStage), std::move(fastStage), animateInOut,
                                    std::move(messageLocalizeTerm), showProgress, std::move(onCompleted),
                                    tapToContinue, showCurtain));
 }

@@ -197,6 +197,7 @@ private:
     Engine::Routine ConnectionCheck();
 
     Engine::RoutineHandle connectionCheck_;
+    Engine::RoutineHandle transition_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

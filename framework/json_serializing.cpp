@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/format.h"
 #include "engine/json_parse.h"
 
 namespace Framework {
@@ -13,15 +14,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Floats are stored as the double of their shortest decimal form, so 0.1f is written "0.1".
-double WidenFloat(float v) {
-    if (!std::isfinite(v)) return v;
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    double out = v;
-    std::from_chars(buf, end, out);
-    return out;
-}
 
 template <class I>
 bool ToInteger(const Json& j, I& out) {
@@ -217,7 +209,7 @@ void JsonMapper::Field(const char* key, int64_t& value) {
 
 void JsonMapper::Field(const char* key, float& value) {
     if (!reading_) {
-        Slot(key) = WidenFloat(value);
+        Slot(key) = Engine::ShortestDouble(value);
         return;
     }
     if (const Json* j = Member(key)) {
@@ -290,7 +282,7 @@ void JsonMapper::Field(const char* key, Engine::Color& value) {
 void JsonMapper::Field(const char* key, std::vector<float>& value) {
     if (!reading_) {
         Json& list = Slot(key) = Json::array();
-        for (float v : value) list.push_back(WidenFloat(v));
+        for (float v : value) list.push_back(Engine::ShortestDouble(v));
         return;
     }
     const Json* j = Member(key);

@@ -1,6 +1,8 @@
 #include "game/app.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "engine/application.h"
 #include "engine/log.h"
@@ -40,6 +42,7 @@ void App::Start() {
     if (Platform::CloudApp* cloud = Platform::CloudApp::Of(world()); cloud && cloud->auth)
         (void)cloud->auth->CurrentUser();
     StartRoutine(DelayedTransition());
+    StartRoutine(ConnectionProbe());
 }
 
 void App::OnDestroy() {
@@ -90,6 +93,7 @@ void App::SubscribeDirector(Framework::Director& director) {
     Engine::Application* application = &world().application();
     director.ConnectionFailed.Subscribe(
         [this, application] {
+            Engine::Log::Warning("[App] No server connection");
             Framework::Pool* popups = Popups(world());
             Engine::GameObject* popup = popups ? popups->Get("NoServerConnection") : nullptr;
             auto* poolable = popup ? popup->GetComponent<Framework::Poolable>() : nullptr;
@@ -99,7 +103,10 @@ void App::SubscribeDirector(Framework::Director& director) {
         this);
     director.ConnectionRestored.Subscribe(
         [this] {
-            if (Framework::Pool* popups = Popups(world())) popups->ReturnAll("NoServerConnection");
+            // Before the "System" scene there is no pool, and no popup to give back.
+            Framework::Director* d = Framework::Director::Of(world());
+            if (Framework::Pool* popups = d ? d->Get<Framework::Pool>("Popups") : nullptr)
+                popups->ReturnAll("NoServerConnection");
         },
         this);
     director.UpdateVersionLoaded = [this](int64_t onlineVersion) {
@@ -142,6 +149,28 @@ Engine::Routine App::DelayedTransition() {
             },
             true, true);
     });
+}
+
+Engine::Routine App::ConnectionProbe() {
+    Platform::CloudApp* cloud = Platform::CloudApp::Of(world());
+    Framework::Director* director = Framework::Director::Of(world());
+    if (!cloud || !cloud->health || !director) co_return;
+    Engine::Handle<Framework::Director> watchdog(director);
+    director->StartConnectionCheck();
+    for (bool reported = false;;) {
+        // Shared with the answer, which may come after this routine has gone.
+        auto answer = std::make_shared<std::optional<Platform::Answer<Platform::Unit>>>();
+        cloud->health->Ping([answer](const Platform::Answer<Platform::Unit>& a) { *answer = a; });
+        co_await Engine::Until{[answer] { return answer->has_value(); }};
+        if ((*answer)->Succeeded()) {
+            if (watchdog) watchdog->StopConnectionCheck();
+            if (reported) Engine::Log::Info("[Cloud] The backend answers again");
+            co_return;
+        }
+        if (!reported) Engine::Log::Warning("[Cloud] The backend does not answer: " + (*answer)->error);
+        reported = true;
+        co_await Engine::RealSeconds{1};
+    }
 }
 
 void App::ToggleDevelopmentButton() {

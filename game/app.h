@@ -40,6 +40,9 @@ private:
     void SetupRemoteConfig();
     void SubscribeDirector(Framework::Director& director);
     Engine::Routine DelayedTransition();
+    // Asks the backend whether it answers until it does; the director's watchdog shows the connection
+    // popup when that takes longer than its time.
+    Engine::Routine ConnectionProbe();
 
     Engine::Handle<Framework::Director> subscribed_;
 };

@@ -23,6 +23,13 @@ void Item::OnReturn() {
     if (waveConfig.blink && blinkGo) blinkGo->SetActive(false);
 }
 
+void Item::Select(bool selected) {
+    Framework::Button* b = button.Get();
+    if (!b) return;
+    b->Selected = selected;
+    b->SetState(selected ? "Selected" : "Normal");
+}
+
 Engine::Routine Item::Jelly_Routine() {
     co_await Engine::NextFrame{};
     if (button) button->Jellify(1);

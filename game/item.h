@@ -30,6 +30,8 @@ public:
     void OnReturn() override;
     // Tells odd rows from even ones (i % 2 == 1), for entries that alternate their look.
     void SetEven(bool value) override { even = value; }
+    // Shows the entry as the selected one (its button's "Selected" state), or not.
+    void Select(bool selected);
 
 protected:
     void Awake() override;

@@ -18,6 +18,7 @@ void Popup::InjectDependencies() {
 }
 
 void Popup::OnGet() {
+    ++showing_;
     RichPoolable::OnGet();
     if (audioSource) audioSource->Play();
     if (!pause || !director) return;
@@ -26,6 +27,7 @@ void Popup::OnGet() {
 }
 
 void Popup::OnReturn() {
+    ++showing_;
     RichPoolable::OnReturn();
     if (!pause || !director) return;
     director->Play();

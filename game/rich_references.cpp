@@ -18,4 +18,9 @@ void RichReferences::TakeReferences(const Framework::Director* director) {
     playerProfile = playerCache ? playerCache->Get() : nullptr;
 }
 
+std::shared_ptr<const Data::BalanceData> RichReferences::CurrentBalance() const {
+    if (const Balance* b = balance.Get()) return b->GetData();
+    return balanceData;
+}
+
 }  // namespace Velorin

@@ -30,6 +30,8 @@ struct RichReferences {
 
     // Takes all six; each is none when the object it comes from is none.
     void TakeReferences(const Framework::Director* director);
+    // The tree in force now (a remote copy may have replaced the one taken), or the one taken.
+    std::shared_ptr<const Data::BalanceData> CurrentBalance() const;
     // Whether both objects were found.
     bool HasReferences() const { return balance && player; }
 };

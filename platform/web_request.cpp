@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "platform/http_url.h"
+
 namespace Platform {
 
 LocaleWebRequest::LocaleWebRequest(Engine::MainThreadQueue& mainThread, std::string region)
@@ -20,30 +22,11 @@ void LocaleWebRequest::Get(const std::string& url, std::function<void(const Answ
 
 namespace {
 
-struct Target {
-    std::string origin;  // scheme://host[:port]
-    std::string path;    // /path?query
-};
-
-// Only http and https URLs with a host are requested.
-bool SplitUrl(const std::string& url, Target& target) {
-    size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return false;
-    std::string name = url.substr(0, scheme);
-    if (name != "http" && name != "https") return false;
-    size_t pathAt = url.find_first_of("/?#", scheme + 3);
-    target.origin = url.substr(0, pathAt);
-    if (target.origin.size() == scheme + 3) return false;
-    std::string rest = pathAt == std::string::npos ? "" : url.substr(pathAt);
-    if (size_t fragment = rest.find('#'); fragment != std::string::npos) rest.resize(fragment);
-    target.path = rest.empty() || rest[0] != '/' ? "/" + rest : rest;
-    return true;
-}
-
 // What a finished request gives: the answer, or none when the service could not be reached at all.
 std::optional<Answer<std::string>> Fetch(const std::string& url) {
-    Target target;
-    if (!SplitUrl(url, target)) return Answer<std::string>::Fault("not an http or https URL: " + url);
+    HttpUrl target;
+    std::string why;
+    if (!ParseHttpUrl(url, target, why)) return Answer<std::string>::Fault(why);
     httplib::Client client(target.origin);
     if (!client.is_valid()) return Answer<std::string>::Fault("not a usable URL: " + url);
     client.set_connection_timeout(HttpWebRequest::kConnectSeconds, 0);

@@ -56,7 +56,7 @@ public:
     Reply Answer(const Account& account, const std::string& refresh) {
         return Reply::Json(Dump({{"idToken", services_.tokens.Issue(account.uid, core_.clock.NowMs())},
                                  {"refreshToken", refresh},
-                                 {"expiresIn", kTokenLifetimeSeconds},
+                                 {"expiresIn", services_.tokens.LifetimeSeconds()},
                                  {"user", UserJson(account)}}));
     }
 

@@ -101,7 +101,11 @@ std::unique_ptr<Backend> Backend::Open(const BackendOptions& options, std::strin
             return nullptr;
         }
     }
-    d.tokens = std::make_unique<SessionTokens>(secret);
+    if (options.tokenLifetimeSeconds < 1 || options.tokenLifetimeSeconds > 86400) {
+        error = "the token lifetime must be from 1 to 86400 seconds";
+        return nullptr;
+    }
+    d.tokens = std::make_unique<SessionTokens>(secret, options.tokenLifetimeSeconds);
     d.verifier.SetAudience(options.webClientId);
     for (auto& set : options.idKeySets)
         if (!d.verifier.AddKeySet(set.jwks, set.issuers, error)) {

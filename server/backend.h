@@ -29,6 +29,7 @@ struct BackendOptions {
     };
     std::vector<KeySet> idKeySets;   // whose ID tokens sign in with "google.com"
     std::string maintainerKey;       // the key maintainers present; empty: no maintainer calls
+    int64_t tokenLifetimeSeconds = 3600;  // how long an ID token is valid (tests shorten it)
 };
 
 class Backend {

@@ -1,5 +1,6 @@
 #include "server/db_path.h"
 
+#include "engine/utf8.h"
 #include "server/json_input.h"
 #include "server/limits.h"
 
@@ -9,7 +10,7 @@ bool IsValidKey(std::string_view key) {
     if (key.empty() || key.size() > kMaxPathBytes) return false;
     for (unsigned char c : key)
         if (c < 0x20 || c == 0x7F || c == '.' || c == '#' || c == '$' || c == '[' || c == ']' || c == '/') return false;
-    return IsValidUtf8(key);
+    return Engine::IsValidUtf8(key);
 }
 
 bool SplitPath(std::string_view path, Keys& keys, std::string& why) {

@@ -121,9 +121,17 @@ struct RealtimeDatabase::Impl {
         std::string why;
         if (!remove && !ReadBody(request.body, path.size(), value, why)) return Invalid(why);
         if (path.empty() && !value.is_null() && !value.is_object()) return Invalid("The root holds only an object");
+        // A conditional write whose value changed meanwhile is refused as such before the rules judge it:
+        // they judge it against the value now, which the writer has not seen yet. A writer that may not
+        // read the value learns nothing from that refusal, so it meets the rules first.
+        std::string ignored;
+        bool mayRead = CheckRead(who, path, ignored) == Status::Ok;
+        if (mayRead)
+            if (auto refused = CheckCondition(who, request, path)) return *refused;
         Status status = CheckWrites(who, {TreeWrite{path, &value}}, storage, why);
         if (status != Status::Ok) return Reply::Error(status, why);
-        if (auto refused = CheckCondition(who, request, path)) return *refused;
+        if (!mayRead)
+            if (auto refused = CheckCondition(who, request, path)) return *refused;
         json stored;
         if (!Write(path, value, stored)) return StorageFailed();
         pending.push_back(Change{false, path, stored});

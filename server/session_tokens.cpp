@@ -15,7 +15,7 @@ const std::string kHeader = Base64UrlEncode(R"({"alg":"HS256","typ":"JWT"})");
 std::string SessionTokens::Issue(const std::string& uid, int64_t nowMs) const {
     int64_t now = nowMs / 1000;
     std::string payload =
-        Base64UrlEncode(Dump({{"uid", uid}, {"iat", now}, {"exp", now + kTokenLifetimeSeconds}}));
+        Base64UrlEncode(Dump({{"uid", uid}, {"iat", now}, {"exp", now + lifetimeSeconds_}}));
     std::string signedPart = kHeader + "." + payload;
     return signedPart + "." + Base64UrlEncode(HmacSha256(secret_, signedPart));
 }

@@ -54,6 +54,7 @@ struct Item {
     float reach = 0;                 // a body's ring or outermost belt, whichever is wider; a zone's radius
     std::string picture;
     std::vector<float> plasmaBelts, asteroidBelts;  // radii
+    std::vector<float> fuelBelts;  // radii; not in the layout file, but part of the body's reach
 };
 
 struct Description {
@@ -157,9 +158,10 @@ bool ReadDescription(const std::string& text, Description& out, std::string& err
             r.Number(b, path, "proximityRadius", true, item.ring, item.disc);
             r.Radii(b, path, "plasmaBelts", item.plasmaBelts);
             r.Radii(b, path, "asteroidBelts", item.asteroidBelts);
+            r.Radii(b, path, "fuelBelts", item.fuelBelts);
             item.reach = item.ring;
-            for (float belt : item.plasmaBelts) item.reach = std::max(item.reach, belt);
-            for (float belt : item.asteroidBelts) item.reach = std::max(item.reach, belt);
+            for (const auto* belts : {&item.plasmaBelts, &item.asteroidBelts, &item.fuelBelts})
+                for (float belt : *belts) item.reach = std::max(item.reach, belt);
             out.items.push_back(std::move(item));
         }
     }

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "app/data_root.h"
+#include "app/tool/service_command.h"
 #include "app/tool/shuffle_save.h"
+#include "engine/log.h"
 #include "engine/file_read.h"
 #include "engine/paths.h"
 #include "framework/build.h"
@@ -39,7 +41,7 @@ const char* const kOptions =
     "                         data folder, else the source folder)\n"
     "  --data-dir DIR         the player's data folder (default: $XDG_DATA_HOME/velorin)\n";
 
-std::string Usage() { return std::string(kCommands) + App::kShuffleSaveUsage + kOptions; }
+std::string Usage() { return std::string(kCommands) + App::kShuffleSaveUsage + Tool::kServiceUsage + kOptions; }
 
 // Standard input holds at most a balance or a profile, enciphered or not; this is far more.
 constexpr size_t kMaxInputBytes = 64 << 20;
@@ -95,20 +97,35 @@ std::string ShippedBalance(const std::filesystem::path& root) {
     return (std::filesystem::exists(sealed, ec) ? sealed : root / "assets" / "balance" / "balance.json").string();
 }
 
-int Levels(const Crypto& crypto, const std::optional<std::string>& file, const std::filesystem::path& root) {
+// The balance of the file (the shipped one when none is given); none after an error line.
+std::optional<Velorin::Data::BalanceData> LoadBalance(const Crypto& crypto, const std::optional<std::string>& file,
+                                                      const std::filesystem::path& root) {
     std::string source = file ? *file : ShippedBalance(root);
     auto text = ReadInput(source, Velorin::Balance::kMaxBytes);
-    if (!text) return 1;
+    if (!text) return std::nullopt;
     // Either the readable source or the enciphered asset.
     std::string why;
     auto json = Velorin::CacheFile::ReadableJson(*text, crypto, why);
-    if (!json) return Fail(Quoted(source) + ": " + why);
+    if (!json) {
+        Fail(Quoted(source) + ": " + why);
+        return std::nullopt;
+    }
     Velorin::Data::BalanceData balance;
     std::string error;
-    if (!Velorin::Data::FromJson(*json, balance, error)) return Fail(Quoted(source) + " is not a balance tree: " + error);
-    if (!balance.levelUp) return Fail(Quoted(source) + " has no \"lvlUp\"");
+    if (!Velorin::Data::FromJson(*json, balance, error)) {
+        Fail(Quoted(source) + " is not a balance tree: " + error);
+        return std::nullopt;
+    }
+    return balance;
+}
+
+int Levels(const Crypto& crypto, const std::optional<std::string>& file, const std::filesystem::path& root) {
+    std::optional<Velorin::Data::BalanceData> balance = LoadBalance(crypto, file, root);
+    if (!balance) return 1;
+    std::string source = file ? *file : ShippedBalance(root);
+    if (!balance->levelUp) return Fail(Quoted(source) + " has no \"lvlUp\"");
     std::string lines;
-    for (auto& line : Velorin::Levels::LevelLines(*balance.levelUp)) lines += line + '\n';
+    for (auto& line : Velorin::Levels::LevelLines(*balance->levelUp)) lines += line + '\n';
     return WriteStandardOutput(lines) ? 0 : Fail("cannot write the standard output");
 }
 
@@ -165,6 +182,17 @@ int Run(const std::vector<std::string>& args) {
     };
 
     if (command == "shuffle-save") return App::ShuffleSave(rest, givenRoot);
+    if (command == "service") {
+        std::string error;
+        std::filesystem::path root = App::FindDataRoot(givenRoot, error);
+        if (root.empty()) return Fail(error, givenRoot.empty() ? 1 : 2);
+        std::optional<Crypto> crypto = LoadCrypto(root);
+        if (!crypto) return 1;
+        std::optional<Velorin::Data::BalanceData> balance = LoadBalance(*crypto, std::nullopt, root);
+        if (!balance) return 1;
+        Engine::Log::AddConsoleSink();
+        return Tool::RunService(rest, balance->cloudFairIndex);
+    }
     bool known = command == "encipher" || command == "decipher" || command == "levels" || command == "profile";
     if (!known) return Fail("unknown command \"" + command + "\"\n" + Usage(), 2);
     size_t maxArgs = command == "decipher" ? 0 : 1;

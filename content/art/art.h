@@ -2,10 +2,12 @@
 // The game's pictures, drawn by code at start-up and registered as sprite sets: "UI" (discs, glows,
 // rings, the spinner, buttons), "Icons" (plasma, gems, fuel, asteroid, meteor, kits, ultas, cups),
 // "Planets", "Ships" (rocket, UFO), "Flags" (by country code), "Avatars", "Languages" (by language
-// code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars) and "Exclamation"
-// (the tips' marker).
-// "Profile": the signs of the profile and settings screens, the texts' "Edit", "Views" and "Time", and
-// the rank badges "Rank_1" to "Rank_6".
+// code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars), "Exclamation" (the
+// tips' marker), "World" (the mission map's rings, particles, rains' objects, UFOs, bullets, nebulae and
+// stars), "Board" (the signs of the board screens) and "Ultas" (the abilities' shield, rings, sights,
+// marks and blasts).
+// "Profile": the signs of the profile and settings screens, the texts' "Edit" and "Views", and the rank
+// badges "Rank_1" to "Rank_6".
 #include <cstdint>
 #include <memory>
 #include <string_view>

@@ -15,6 +15,11 @@ void AddLanguages(Engine::SpriteSet& set);
 void AddOffers(Engine::SpriteSet& set);
 void AddCurtainSprites(Engine::SpriteSet& set);
 void AddExclamation(Engine::SpriteSet& set);
+void AddWorldSprites(Engine::SpriteSet& set);
+// The sun's and the black hole's discs, which the "Planets" set carries beside the planets.
+void AddBodyPictures(Engine::SpriteSet& set);
+void AddBoardSprites(Engine::SpriteSet& set);
+void AddUltaSprites(Engine::SpriteSet& set);
 void AddProfileSprites(Engine::SpriteSet& set);
 
 // A painted picture as a sprite: ppu texture pixels per world unit, pivot normalized.

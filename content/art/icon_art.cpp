@@ -147,6 +147,21 @@ std::shared_ptr<Engine::Sprite> SlowMotion() {
     return ToSprite("SlowMotion", p);
 }
 
+// A stopwatch, the sign of a run's time in the texts.
+std::shared_ptr<Engine::Sprite> Time() {
+    Painter p(kSize, kSize);
+    Vector2 c{64, 58};
+    p.Add(Circle(c, 62), GlowPaint(c, 62, Hex("#7FE8FF").WithAlpha(0.35f), 2));
+    p.Fill(RoundedBox({64, 104}, {10, 6}, 3), Hex("#CFE9F5"));
+    p.Fill(Capsule({92, 92}, {98, 98}, 5), Hex("#CFE9F5"));
+    p.Fill(Circle(c, 40), LinearGradient({0, 100}, Hex("#EAF8FF"), {0, 18}, Hex("#8FB8CC")));
+    p.Fill(Circle(c, 31), Hex("#14213D"));
+    p.Fill(Capsule(c, c + Vector2{0, 24}, 4), Hex("#7FE8FF"));
+    p.Fill(Capsule(c, c + Vector2{16, -10}, 4), Hex("#FFFFFF"));
+    p.Fill(Circle(c, 5), Hex("#FFFFFF"));
+    return ToSprite("Time", p);
+}
+
 std::shared_ptr<Engine::Sprite> Cup(const char* name, Color metal) {
     Painter p(kSize, kSize);
     Vector2 c = p.center();
@@ -177,6 +192,7 @@ void AddIcons(Engine::SpriteSet& set) {
     set.Add(Bullets());
     set.Add(Forsage());
     set.Add(SlowMotion());
+    set.Add(Time());
     set.Add(Cup("Cup_Gold", Hex("#F2B82E")));
     set.Add(Cup("Cup_Silver", Hex("#B9C3CF")));
     set.Add(Cup("Cup_Bronze", Hex("#C97C3D")));

@@ -59,8 +59,13 @@ void AddPlanets(Engine::SpriteSet& set) {
         {"Planet_3", "#C8C8C8", "#5E5A58", "#E0E6EE", 0, 2.9f},   // grey moon
         {"Planet_4", "#FF8A5C", "#8C1F1F", "#FFB08A", 0, 9.2f},   // red rock
         {"Planet_5", "#9CF2B0", "#1F7A52", "#C2FFD6", 4, 5.5f},   // green giant
+        {"Planet_6", "#E8F6FF", "#6E9CC4", "#D8F0FF", 0, 3.7f},   // ice world
+        {"Planet_7", "#FFD36B", "#B8402A", "#FFC38A", 9, 8.4f},   // amber giant
+        {"Planet_8", "#7C8CFF", "#24286E", "#A8B4FF", 6, 6.1f},   // indigo giant
+        {"Planet_9", "#B6E07A", "#5C6E2A", "#D8F2A8", 0, 1.9f},   // moss rock
     };
     for (const PlanetStyle& s : styles) set.Add(Planet(s));
+    AddBodyPictures(set);
 }
 
 }  // namespace Content::Art

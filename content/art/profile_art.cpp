@@ -1,6 +1,6 @@
 // The signs of the profile and settings screens: white glyphs tinted where they are used (switches,
-// round buttons), the coloured signs the profile's texts embed ("Edit", "Views", "Time") and the rank
-// badges.
+// round buttons), the coloured signs the profile's texts embed ("Edit", "Views"; "Time" is an icon) and
+// the rank badges.
 #include <cmath>
 #include <string>
 #include <vector>
@@ -129,18 +129,6 @@ std::shared_ptr<Engine::Sprite> Views() {
     return ToSprite("Views", p);
 }
 
-std::shared_ptr<Engine::Sprite> Time() {
-    Painter p(128, 128);
-    Vector2 c{64, 58};
-    p.Add(Circle(c, 62), GlowPaint(c, 62, Hex("#7FE8FF").WithAlpha(0.35f), 2));
-    p.Fill(RoundedBox({64, 104}, {10, 6}, 3), Hex("#CFE9F5"));
-    p.Fill(Circle(c, 40), LinearGradient({0, 100}, Hex("#EAF8FF"), {0, 18}, Hex("#8FB8CC")));
-    p.Fill(Circle(c, 31), Hex("#14213D"));
-    p.Fill(Capsule(c, c + Vector2{0, 24}, 4), Hex("#7FE8FF"));
-    p.Fill(Capsule(c, c + Vector2{16, -10}, 4), kWhite);
-    return ToSprite("Time", p);
-}
-
 // A rank: a shield in the rank's colour with one chevron per rank, the fifth and later a star.
 std::shared_ptr<Engine::Sprite> Rank(int rank, Color color) {
     Painter p(128, 128);
@@ -190,7 +178,6 @@ void AddProfileSprites(Engine::SpriteSet& set) {
     set.Add(Glyph("Google", GoogleG()));
     set.Add(Edit());
     set.Add(Views());
-    set.Add(Time());
     const char* colors[] = {"#8FA3BF", "#46C27A", "#3B8BEB", "#B86BFF", "#FF9D2E", "#FF4F6D"};
     for (int rank = 1; rank <= 6; ++rank) set.Add(Rank(rank, Hex(colors[rank - 1])));
 }

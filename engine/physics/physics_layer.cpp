@@ -5,7 +5,7 @@ namespace {
 
 constexpr std::array<std::string_view, kPhysicsLayerCount> kNames = {
     "Default", "Rocket", "Ufo",  "Body",   "Proximity",     "Plasma", "Syringe",
-    "Asteroid", "Meteor", "Kit", "Shield", "MineExplosion", "Bullet", "UfoBullet",
+    "Asteroid", "Meteor", "Kit", "Shield", "MineExplosion", "Bullet", "UfoBullet", "Reaper",
 };
 
 using L = PhysicsLayer;
@@ -18,7 +18,7 @@ struct Pair {
 // each other, a planet's ring and its disc, and the play area around everything would otherwise be
 // contacts that every step keeps testing.
 constexpr Pair kGamePairs[] = {
-    // The skin reacts to all of these; particles hide when they touch it, the collector pulls plasma.
+    // The skin reacts to all of these; particles hide when they touch it.
     {L::Rocket, L::Body},
     {L::Rocket, L::Proximity},
     {L::Rocket, L::Plasma},
@@ -30,6 +30,10 @@ constexpr Pair kGamePairs[] = {
     {L::Rocket, L::UfoBullet},
     {L::Rocket, L::Ufo},
     {L::Rocket, L::Default},  // the play area tracks the rocket
+    // The collector is larger than the skin: were it on the skin's layer, asteroids and meteors would end on
+    // its rim without touching the rocket.
+    {L::Reaper, L::Plasma},
+    {L::Reaper, L::Syringe},
     // The UFO is hurt by these; meteors and kits end on it.
     {L::Ufo, L::Asteroid},
     {L::Ufo, L::Meteor},

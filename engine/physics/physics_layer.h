@@ -13,7 +13,7 @@ namespace Engine {
 // One bit each (at most 16: Box2D's category bits).
 enum class PhysicsLayer : uint8_t {
     Default,        // colliders whose own layer nobody tests: the play area, the ulta field, the cannon range
-    Rocket,         // the rocket's skin and its plasma collector
+    Rocket,         // the rocket's skin
     Ufo,
     Body,           // a planet's disc
     Proximity,      // a planet's ring
@@ -26,8 +26,9 @@ enum class PhysicsLayer : uint8_t {
     MineExplosion,
     Bullet,         // the rocket's
     UfoBullet,
+    Reaper,         // the rocket's plasma collector: it meets only what it collects
 };
-constexpr int kPhysicsLayerCount = 14;
+constexpr int kPhysicsLayerCount = 15;
 
 using LayerMask = uint32_t;
 constexpr LayerMask kAllLayers = (1u << kPhysicsLayerCount) - 1;

@@ -11,6 +11,7 @@
 #include "framework/build.h"
 #include "game/app.h"
 #include "game/progress/balance.h"
+#include "platform/analytics.h"
 #include "platform/cloud/auth.h"
 #include "platform/cloud/cloud_app.h"
 #include "platform/device.h"
@@ -32,7 +33,9 @@ void Player::Create() {
 
     build = director && director->build ? director->build : Engine::Handle<Build>(world().FindObjectOfType<Build>(true));
     app_ = world().FindObjectOfType<App>(true);
+    if (ipUrl.empty() && build) ipUrl = build->countryLookupUrl;
     TakeServices();
+    wasUnfocused = deviceClock->UtcNowMillis();
     ParseRegionsAndCountries();
 
     std::string error;
@@ -102,6 +105,7 @@ void Player::OnEnabledInStage() {
         SetLanguage(localization->CurrentLanguageCode());
     if (GetData()) SetAvatar(GetData()->avatar.value_or(""));
     CalcRetention();
+    ReadAnalytics();
 }
 
 Balance* Player::TheBalance() const {
@@ -114,18 +118,11 @@ const Data::BalanceData* Player::BalanceTree() const {
     return b ? b->GetData().get() : nullptr;
 }
 
-void Player::LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) {
-    std::string line = "[Analytics] " + name;
-    for (auto& [key, value] : parameters) line += " " + key + "=" + value;
-    Engine::Log::Info(line);
+void Player::LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) const {
+    Platform::LogEvent(world(), name, parameters);
 }
 
 std::string Player::Region() const { return deviceRegion.value_or(""); }
-
-void Player::LogAnalytics(const std::string& name,
-                          const std::vector<std::pair<std::string, std::string>>& parameters) const {
-    LogEvent(name, parameters);
-}
 
 std::string Player::Translate(const std::string& term) const {
     Platform::Localization* localization = Platform::Localization::Of(world());

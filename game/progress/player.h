@@ -24,6 +24,7 @@
 #include "engine/event.h"
 #include "engine/handle.h"
 #include "framework/director.h"
+#include "game/data/analytics_data.h"
 #include "game/data/player_data.h"
 #include "game/progress/player_cache.h"
 #include "platform/cloud/answer.h"
@@ -212,6 +213,9 @@ public:
     void AuthStateChanged();
     // Deletes the player online ("deletePlayer"), then the account and the local file, and quits.
     void DeletePlayer();
+    // Starts the game again as on a new device: the profile file goes, the account is signed out.
+    void SignOut();
+    void Reload();
     // A player's record from players/{playerId}; Faulted when it cannot be read, is missing or is no
     // record (fewer than two keys, or not a PlayerData).
     void ReadPlayerRecord(const std::string& playerId, std::function<void(const Platform::Answer<Data::PlayerData>&)> done);
@@ -229,8 +233,11 @@ public:
     void CalcFpsSpread(float fps);
     void MemFps(int32_t fps);
     bool CalcAnalytics() const;
-    // An analytics event of a screen's action, sent the way the player's own are.
-    void LogAnalytics(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters = {}) const;
+    // The statistics read when the controller was enabled; null until (and unless) they arrived.
+    std::shared_ptr<const Data::AnalyticsData> GetAnalytics() const { return analytics_; }
+    // Losing the focus notes the time; regaining it after more than an hour counts a launch.
+    void OnApplicationFocus(bool focused);
+    static constexpr int64_t kRelaunchAfterMs = 3600 * 1000;
 
     void InjectDependencies() override;
     void OnEnabledInStage() override;
@@ -238,6 +245,7 @@ public:
 protected:
     void OnInitiated() override;
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -257,8 +265,11 @@ private:
     Balance* TheBalance() const;
     const Data::BalanceData* BalanceTree() const;
     std::string Region() const;
-    // The analytics event of an action; there is no analytics service yet, so it goes to the log.
-    static void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters);
+    // The analytics event of an action, to the world's analytics service (else to the log).
+    void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) const;
+    void ReadAnalytics();
+    // A counter's transaction: absent becomes 1, a count one more; anything that is not a count starts at 1.
+    static std::optional<std::string> CountOneMore(const std::string& current);
     std::string Translate(const std::string& term) const;
     // A callback that runs only while this player lives.
     template <class F>
@@ -275,6 +286,9 @@ private:
     std::shared_ptr<Platform::DeviceClock> ownClock_;
     std::shared_ptr<Platform::WebRequest> ownWebRequest_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    std::shared_ptr<const Data::AnalyticsData> analytics_;
+    bool focused_ = true;
+    int64_t wasUnfocused = 0;  // UTC ms of the last loss of focus
 };
 
 }  // namespace Velorin

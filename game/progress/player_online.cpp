@@ -6,9 +6,11 @@
 #include "engine/format.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
+#include "engine/world.h"
 #include "framework/build.h"
 #include "game/progress/balance.h"
 #include "game/progress/player.h"
+#include "platform/analytics.h"
 #include "platform/cloud/auth.h"
 #include "platform/cloud/functions.h"
 
@@ -71,6 +73,7 @@ void Player::AuthStateChanged() {
     }
     Id = user->uid;
     playerDbRef = db ? db.Child(path) : Platform::DatabaseReference{};
+    if (Platform::Analytics* analytics = Platform::Analytics::Of(world())) analytics->SetUserId(*Id);
     Engine::Log::Info("[Player] Signed in " + *Id);
 }
 
@@ -84,8 +87,10 @@ std::map<std::string, std::string> Player::ComputePlayerValue() const {
     for (const char* key : {"a", "f", "tk", "co", "n", "lrt", "ts", "tt", "g", "wg", "gc", "b", "e", "fps", "lang"})
         value[key] = ValueOf(record, key);
     value["lo"] = Platform::Database::ServerTimestamp();
-    // The account service reports no creation time: the record's own moment of registration stands in.
-    value["rg"] = data->registered > 0 ? std::to_string(data->registered) : Platform::Database::ServerTimestamp();
+    // The account's creation; an account that does not say leaves the record's own moment of registration.
+    std::optional<Platform::User> user = auth_ ? auth_->CurrentUser() : std::nullopt;
+    int64_t registered = user && user->createdAtMs > 0 ? user->createdAtMs : data->registered;
+    value["rg"] = registered > 0 ? std::to_string(registered) : Platform::Database::ServerTimestamp();
     Json best = Json::object();
     if (auto cm = record.find("cm"); cm != record.end() && cm->contains(kMissionKey)) best = (*cm)[kMissionKey];
     Json m1 = Json::object();
@@ -325,55 +330,60 @@ void Player::DeletePlayer() {
     }
 }
 
+void Player::SignOut() { Reload(); }
+
+void Player::Reload() {
+    ClearCache();
+    if (auth_) auth_->SignOut();
+    world().application().ReloadStartupScene();
+}
+
 void Player::ReadPlayerRecord(const std::string& playerId,
                               std::function<void(const Platform::Answer<Data::PlayerData>&)> done) {
     using Answer = Platform::Answer<Data::PlayerData>;
     const std::string path = "players/" + playerId;
-    auto answer = [done](Answer a) {
-        if (done) done(a);
-    };
     if (playerId.empty() || !Platform::IsValidPath(path) || !db) {
-        // Answers come in a later frame, whatever they are.
-        world().mainThread().Post([answer, playerId] { answer(Answer::Fault("No record of " + Engine::Quoted(playerId))); });
+        world().mainThread().Post([done, playerId] {
+            if (done) done(Answer::Fault("No record can be read for " + Engine::Quoted(playerId)));
+        });
         return;
     }
-    db.Child(path).GetValue(Guarded([answer, path](const Platform::Answer<Platform::DataSnapshot>& read) {
-        if (read.IsCanceled()) return answer(Answer::Cancel());
-        if (read.IsFaulted()) return answer(Answer::Fault(read.error));
-        if (read.value.ChildrenCount() < 2) return answer(Answer::Fault("No record at " + path));
+    db.Child(path).GetValue(Guarded([done, path](const Platform::Answer<Platform::DataSnapshot>& answer) {
+        if (!done) return;
+        if (!answer.Succeeded()) return done(answer.IsCanceled() ? Answer::Cancel() : Answer::Fault(answer.error));
+        // A record holds a nickname and more; a key or two left by views or cups is not one yet.
+        if (answer.value.ChildrenCount() < 2) return done(Answer::Fault("There is no record at " + path));
         Data::PlayerData record;
         std::string error;
-        if (!Data::FromJson(read.value.GetRawJsonValue(), record, error))
-            return answer(Answer::Fault("The value at " + path + " is no record: " + error));
-        answer(Answer::Ok(std::move(record)));
+        if (!Data::FromJson(answer.value.GetRawJsonValue(), record, error))
+            return done(Answer::Fault("The record at " + path + " is not a record: " + error));
+        done(Answer::Ok(std::move(record)));
     }));
 }
 
 void Player::ViewPlayer(const std::string& playerId, std::function<void(const Platform::Answer<Data::PlayerData>&)> done) {
-    ReadPlayerRecord(playerId, Guarded([this, playerId, done](const Platform::Answer<Data::PlayerData>& read) {
-        Platform::Answer<Data::PlayerData> shown = read;
-        if (read.Succeeded() && playerId != Id.value_or("")) {
-            AddProfileView(playerId);
-            shown.value.profileViews = read.value.profileViews < INT64_MAX ? read.value.profileViews + 1 : INT64_MAX;
+    ReadPlayerRecord(playerId, Guarded([this, playerId, done](const Platform::Answer<Data::PlayerData>& answer) {
+        if (!answer.Succeeded() || playerId == Id.value_or("")) {
+            if (done) done(answer);
+            return;
         }
-        if (done) done(shown);
+        AddProfileView(playerId);
+        Platform::Answer<Data::PlayerData> viewed = answer;
+        viewed.value.profileViews += 1;
+        if (done) done(viewed);
     }));
 }
 
 void Player::AddProfileView(const std::string& playerId) {
+    if (!db || playerId.empty() || playerId == Id.value_or("")) return;
+    // Only a signed-in player counts a view (the rules take one more from players alone).
+    if (!Id) return Engine::Log::Info("[Player] A view of " + Engine::Quoted(playerId) + " is not counted without an account");
     const std::string path = "players/" + playerId + "/pv";
-    if (!db || playerId.empty() || playerId == Id.value_or("") || !Platform::IsValidPath(path)) return;
+    if (!Platform::IsValidPath(path)) return;
     db.database()->RunTransaction(
-        path,
-        [](const std::string& current) -> std::optional<std::string> {
-            std::string error;
-            Json value = Engine::ParseJson(current, &error);
-            int64_t views = value.is_number_integer() ? value.get<int64_t>() : 0;
-            if (views < 0) views = 0;
-            return std::to_string(views < INT64_MAX ? views + 1 : views);
-        },
-        [path](const Platform::Answer<Platform::DataSnapshot>& counted) {
-            if (!counted.Succeeded()) Engine::Log::Error("[Player] The view at " + path + " was not counted: " + counted.error);
+        path, CountOneMore,
+        [path](const Platform::Answer<Platform::DataSnapshot>& answer) {
+            if (answer.IsFaulted()) Engine::Log::Error("[Player] The view could not be counted at " + path + ": " + answer.error);
         });
 }
 

@@ -11,6 +11,7 @@ namespace Velorin {
 void Core::Awake() {
     if (!pool) pool = gameObject().GetComponentInChildren<Framework::Pool>(true);
     if (!mission) mission = gameObject().GetComponentInChildren<Mission>(true);
+    AwakeUltas();
 }
 
 void Core::SetState(State value) {

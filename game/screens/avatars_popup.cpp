@@ -3,6 +3,7 @@
 #include "framework/popup_gear.h"
 #include "framework/sprites.h"
 #include "game/progress/player.h"
+#include "platform/analytics.h"
 #include "game/screens/choice_item.h"
 
 namespace Velorin {
@@ -15,7 +16,7 @@ void AvatarsPopup::InjectDependencies() {
 void AvatarsPopup::OnGet() {
     ChoicePopup::OnGet();
     Player* p = player.Get();
-    if (p) p->LogAnalytics("OpenAvatarsPopup");
+    Platform::LogEvent(world(), "OpenAvatarsPopup", {});
     Framework::Sprites* set = avatars.Get();
     const int count = set ? static_cast<int>(set->GetConfigs().size()) : 0;
     std::shared_ptr<Data::PlayerData> data = p ? p->GetData() : nullptr;

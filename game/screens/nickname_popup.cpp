@@ -12,6 +12,7 @@
 #include "framework/sprites.h"
 #include "game/data/player_profile.h"
 #include "game/progress/balance.h"
+#include "game/online/facebook_data.h"
 #include "game/progress/player.h"
 #include "game/screens/avatars_popup.h"
 #include "game/screens/level_progress.h"
@@ -43,6 +44,7 @@ void NicknamePopup::InjectDependencies() {
     avatars = director->Get<Framework::Sprites>("Avatars");
     flags = director->Get<Framework::Sprites>("Flags");
     offers = director->Get<Framework::Sprites>("Offers");
+    if (playerView) playerView->facebookData = director->Get<FacebookData>("FacebookData");
 }
 
 void NicknamePopup::OnGet() {

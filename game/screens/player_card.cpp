@@ -4,7 +4,9 @@
 #include "engine/world.h"
 #include "framework/sprites.h"
 #include "game/progress/balance.h"
+#include "game/online/facebook_data.h"
 #include "game/progress/player.h"
+#include "platform/analytics.h"
 #include "game/screens/level_progress.h"
 #include "game/screens/player_popup.h"
 #include "game/screens/player_view.h"
@@ -23,6 +25,7 @@ void PlayerCard::InjectDependencies() {
     avatars = d->Get<Framework::Sprites>("Avatars");
     flags = d->Get<Framework::Sprites>("Flags");
     offers = d->Get<Framework::Sprites>("Offers");
+    if (playerView) playerView->facebookData = d->Get<FacebookData>("FacebookData");
     // A card already on screen follows the player it has only now been given.
     if (isActiveAndEnabled()) {
         Follow(false);
@@ -71,7 +74,7 @@ void PlayerCard::Refresh() {
 
 void PlayerCard::OnButtonClick() {
     Player* p = player.Get();
-    if (p) p->LogAnalytics("ViewSelf");
+    Platform::LogEvent(world(), "ViewSelf", {});
     PlayerPopup::ShowFor(world(), p && p->Id ? *p->Id : std::string());
 }
 

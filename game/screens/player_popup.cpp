@@ -24,14 +24,16 @@
 #include "game/data/balance_data.h"
 #include "game/data/player_data.h"
 #include "game/progress/balance.h"
+#include "game/online/facebook_data.h"
 #include "game/progress/player.h"
+#include "platform/analytics.h"
 #include "game/screens/level_progress.h"
 #include "game/screens/nickname_popup.h"
 #include "game/screens/nickname_text.h"
 #include "game/screens/player_view.h"
 #include "game/screens/popups_pool.h"
 #include "game/screens/skin_item.h"
-#include "game/screens/translate.h"
+#include "game/online/board_texts.h"
 #include "platform/device_clock.h"
 #include "platform/localization.h"
 #include "platform/web_request.h"
@@ -109,6 +111,7 @@ void PlayerPopup::InjectDependencies() {
     avatars = director->Get<Framework::Sprites>("Avatars");
     flags = director->Get<Framework::Sprites>("Flags");
     offers = director->Get<Framework::Sprites>("Offers");
+    if (playerView) playerView->facebookData = director->Get<FacebookData>("FacebookData");
     languages = director->Get<Framework::Sprites>("Languages");
 }
 
@@ -181,7 +184,7 @@ void PlayerPopup::Init(const std::string& id, bool rating, bool dailyAwards) {
         if (std::shared_ptr<Data::PlayerData> own = p ? p->GetData() : nullptr) Fill(*own, false);
         return;
     }
-    if (p) p->LogAnalytics("ViewPlayer");
+    Platform::LogEvent(world(), "ViewPlayer", {});
     auto answer = std::make_shared<Answer>();
     answer_ = answer;
     Show(readSpinnerGo, true);

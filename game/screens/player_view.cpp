@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "framework/sprites.h"
 #include "game/data/player_data.h"
+#include "game/online/facebook_data.h"
 #include "game/screens/nickname_text.h"
 
 namespace Velorin {
@@ -90,9 +91,18 @@ bool PlayerView::IsLogged() const { return playerData && playerData->facebook &&
 
 void PlayerView::Update() {
     int logged = IsLogged() ? 1 : 0;
+    FacebookData* cache = facebookData.Get();
+    if (logged == 1 && cache) SetSpinner(cache->IsLoading(*playerData->facebook));
     if (logged == prevLogged) return;
     prevLogged = logged;
     SetFacebook(logged == 1);
+    if (logged == 1 && cache)
+        cache->GetAvatar(*playerData->facebook, playerData->facebookToken.value_or(""),
+                         [self = Engine::Handle<PlayerView>(this), id = *playerData->facebook](const FacebookData::Picture& picture) {
+                             // Only for the record it was asked for.
+                             if (self && self->IsLogged() && *self->playerData->facebook == id)
+                                 self->SetFacebookAvatar(std::const_pointer_cast<Engine::Sprite>(picture));
+                         });
 }
 
 std::shared_ptr<Engine::Sprite> PlayerView::FlagOf(const Framework::Sprites* set, const std::string& country) {

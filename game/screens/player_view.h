@@ -5,8 +5,10 @@
 //
 // Lifecycle:
 //   1. Init     the sets and the record, every part drawn
-//   2. Update   follows the record's social id: the social picture shows while one is set and a picture
-//               has been given (SetFacebookAvatar); the spinner while asked to
+//   2. Update   follows the record's social id: once one is set it asks the social pictures' cache
+//               ("FacebookData", when given) for the picture, shows the spinner while the cache loads it,
+//               and shows the picture in place of the avatar once it is there; a record without one shows
+//               the avatar
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,6 +31,8 @@ namespace Data {
 struct PlayerData;
 }
 
+class FacebookData;
+
 class PlayerView : public Engine::Component {
 public:
     static constexpr int32_t kDefaultSkin = 21;
@@ -45,8 +49,9 @@ public:
     Engine::Label* levelLabel = nullptr;
     Engine::GameObject* avatarSpinnerGo = nullptr;
 
-    // The sprite sets "Avatars", "Flags" and "Offers" and the record shown.
+    // The sprite sets "Avatars", "Flags" and "Offers", the social pictures' cache and the record shown.
     Engine::Handle<Framework::Sprites> avatars, flags, offers;
+    Engine::Handle<FacebookData> facebookData;
     std::shared_ptr<const Data::PlayerData> playerData;
     int prevLogged = -1;  // whether the record had a social id at the last frame: -1 before the first
 

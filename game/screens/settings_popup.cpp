@@ -15,7 +15,7 @@
 #include "framework/sprites.h"
 #include "game/data/player_profile.h"
 #include "game/progress/player.h"
-#include "game/screens/account_link.h"
+#include "game/online/google_sync.h"
 #include "game/screens/pause_popup.h"
 #include "game/screens/popups_pool.h"
 #include "game/screens/profile_settings.h"
@@ -64,9 +64,7 @@ void SettingsPopup::Awake() {
 }
 
 void SettingsPopup::FindLink() {
-    if (!googleSync)
-        for (auto* component : gameObject().GetComponentsInChildren<Engine::Component>(true))
-            if ((googleSync = dynamic_cast<AccountLink*>(component))) break;
+    if (!googleSync) googleSync = gameObject().GetComponentInChildren<GoogleSync>(true);
     // Without a link there is nothing to press.
     SetShown(googleSyncButton ? &googleSyncButton->gameObject() : nullptr, googleSync != nullptr);
 }

@@ -38,7 +38,7 @@ class Auth;
 
 namespace Velorin {
 
-class AccountLink;
+class GoogleSync;
 class ProfileSettings;
 
 class SettingsPopup : public Popup {
@@ -64,7 +64,7 @@ public:
     Engine::GameObject* removeAdsGo = nullptr;
     Engine::Color copiedColor = Engine::Color::FromBytes(46, 214, 160);
     Engine::GameObject* spinnerGo = nullptr;
-    AccountLink* googleSync = nullptr;  // null: the first in the popup's tree when it is got, if any
+    GoogleSync* googleSync = nullptr;  // null: the first in the popup's tree when it is got, if any
     Framework::Button* googleSyncButton = nullptr;
     // The store's purchase of the removal of adverts.
     std::function<void()> buyRemoveAds;

@@ -5,6 +5,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/format.h"
 #include "engine/json_parse.h"
 
 namespace Velorin {
@@ -126,19 +127,10 @@ void Read(Reader& r, ShuffleEntityConfig& e) {
     r.Field("f2_y", e.f2_y);
 }
 
-// The double of a float's shortest decimal form, so 0.1f is written "0.1" and reads back as 0.1f.
-double Widen(float v) {
-    if (!std::isfinite(v)) return v;
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    double out = v;
-    std::from_chars(buf, end, out);
-    return out;
-}
 
 Ordered Floats(const std::vector<float>& values) {
     Ordered list = Ordered::array();
-    for (float v : values) list.push_back(Widen(v));
+    for (float v : values) list.push_back(Engine::ShortestDouble(v));
     return list;
 }
 
@@ -174,10 +166,10 @@ std::string ShuffleToJson(const Shuffle& shuffle) {
     for (const SColor& c : shuffle.spaceColors) {
         Ordered o = Ordered::object();
         o["nebula"] = c.nebula;
-        o["r"] = Widen(c.r);
-        o["g"] = Widen(c.g);
-        o["b"] = Widen(c.b);
-        o["a"] = Widen(c.a);
+        o["r"] = Engine::ShortestDouble(c.r);
+        o["g"] = Engine::ShortestDouble(c.g);
+        o["b"] = Engine::ShortestDouble(c.b);
+        o["a"] = Engine::ShortestDouble(c.a);
         colors.push_back(std::move(o));
     }
     Ordered entities = Ordered::array();
@@ -185,17 +177,17 @@ std::string ShuffleToJson(const Shuffle& shuffle) {
         Ordered o = Ordered::object();
         o["name"] = e.name;
         o["spriteName"] = e.spriteName;
-        o["x"] = Widen(e.x);
-        o["y"] = Widen(e.y);
-        o["bodyRadius"] = Widen(e.bodyRadius);
+        o["x"] = Engine::ShortestDouble(e.x);
+        o["y"] = Engine::ShortestDouble(e.y);
+        o["bodyRadius"] = Engine::ShortestDouble(e.bodyRadius);
         o["pb"] = Bools(e.pb);
         o["ab"] = Bools(e.ab);
         o["pbr"] = Floats(e.pbr);
         o["abr"] = Floats(e.abr);
-        o["f1_x"] = Widen(e.f1_x);
-        o["f1_y"] = Widen(e.f1_y);
-        o["f2_x"] = Widen(e.f2_x);
-        o["f2_y"] = Widen(e.f2_y);
+        o["f1_x"] = Engine::ShortestDouble(e.f1_x);
+        o["f1_y"] = Engine::ShortestDouble(e.f1_y);
+        o["f2_x"] = Engine::ShortestDouble(e.f2_x);
+        o["f2_y"] = Engine::ShortestDouble(e.f2_y);
         entities.push_back(std::move(o));
     }
     doc["spaceColors"] = std::move(colors);

@@ -1,5 +1,7 @@
 #pragma once
 // Accounts: the current user, sign-in, linking and state events. Answers arrive on the main thread.
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +16,10 @@ struct User {
     std::string displayName;
     bool isAnonymous = true;
     std::vector<std::string> providers;  // linked credential providers, e.g. "google.com"
+    int64_t createdAtMs = 0;             // when the account was made, ms since 1970 UTC; 0 when unknown
 };
+
+constexpr const char* kGoogleProviderId = "google.com";
 
 struct Credential {
     std::string provider;  // e.g. "google.com"

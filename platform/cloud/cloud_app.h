@@ -1,9 +1,13 @@
 #pragma once
 // The default set of hosted services the game talks to, chosen by the application at start.
+#include <functional>
 #include <string>
+
+#include "platform/cloud/answer.h"
 
 namespace Engine {
 class World;
+class MainThreadQueue;
 }
 
 namespace Platform {
@@ -12,6 +16,15 @@ class Database;
 class Auth;
 class Functions;
 class RemoteConfig;
+
+// Whether the backend answers at all (the connection check at start).
+class CloudHealth {
+public:
+    virtual ~CloudHealth() = default;
+    virtual void Ping(std::function<void(const Answer<Unit>&)> done) = 0;
+};
+
+enum class DependencyStatus { Available, UnavailableMissing };
 
 class CloudApp {
 public:
@@ -27,6 +40,13 @@ public:
     Auth* auth = nullptr;
     Functions* functions = nullptr;
     RemoteConfig* remoteConfig = nullptr;
+    CloudHealth* health = nullptr;  // null: nothing to check (always reachable)
+
+    // Whether the database, the accounts and the functions are all there; answered on the main thread.
+    void CheckAndFixDependencies(Engine::MainThreadQueue& mainThread,
+                                 std::function<void(const Answer<DependencyStatus>&)> done) const;
 };
+
+const char* ToString(DependencyStatus status);
 
 }  // namespace Platform

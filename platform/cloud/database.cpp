@@ -1,5 +1,9 @@
 #include "platform/cloud/database.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/cloud/value_tree.h"
+
 namespace Platform {
 
 std::string NormalizePath(const std::string& path) {
@@ -24,6 +28,28 @@ bool IsValidPath(const std::string& path) {
         if (c < 0x20 || c == 0x7F || c == '.' || c == '#' || c == '$' || c == '[' || c == ']') return false;
     }
     return true;
+}
+
+std::vector<std::string> PathKeys(const std::string& path) {
+    std::vector<std::string> keys;
+    std::string norm = NormalizePath(path);
+    size_t start = 0;
+    while (start < norm.size()) {
+        size_t end = norm.find('/', start);
+        if (end == std::string::npos) end = norm.size();
+        keys.push_back(norm.substr(start, end - start));
+        start = end + 1;
+    }
+    return keys;
+}
+
+void PruneEmpty(nlohmann::json& node) {
+    if (!node.is_object()) return;
+    for (auto it = node.begin(); it != node.end();) {
+        PruneEmpty(*it);
+        if (it->is_null() || (it->is_object() && it->empty())) it = node.erase(it);
+        else ++it;
+    }
 }
 
 DatabaseReference DatabaseReference::Child(const std::string& relative) const {

@@ -1,5 +1,6 @@
 #pragma once
-// Accounts kept in this process: anonymous users with generated ids, display names, linked credentials.
+// Accounts kept in memory, in this process: anonymous users with generated ids, display names, linked
+// credentials. A stand-in for tests that choose the ids (the game itself uses cloud_auth.h).
 #include <functional>
 #include <optional>
 

@@ -6,40 +6,20 @@
 
 #include "engine/json_parse.h"
 #include "platform/cloud/data_snapshot_access.h"
+#include "platform/cloud/value_tree.h"
 
 namespace Platform {
 namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> Split(const std::string& path) {
-    std::vector<std::string> out;
-    std::string norm = NormalizePath(path);
-    size_t start = 0;
-    while (start < norm.size()) {
-        size_t end = norm.find('/', start);
-        if (end == std::string::npos) end = norm.size();
-        out.push_back(norm.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
+std::vector<std::string> Split(const std::string& path) { return PathKeys(path); }
 
 bool IsPrefix(const std::vector<std::string>& a, const std::vector<std::string>& b) {
     if (a.size() > b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) return false;
     return true;
-}
-
-// Empty objects and nulls do not exist in the tree.
-void Prune(json& node) {
-    if (!node.is_object()) return;
-    for (auto it = node.begin(); it != node.end();) {
-        Prune(*it);
-        if (it->is_null() || (it->is_object() && it->empty())) it = node.erase(it);
-        else ++it;
-    }
 }
 
 void ResolveTimestamps(json& node, int64_t now) {
@@ -97,7 +77,7 @@ struct EmbeddedDatabase::State {
             if (!node->is_object()) *node = json::object();
             (*node)[keys.back()] = std::move(value);
         }
-        Prune(root);
+        PruneEmpty(root);
     }
     std::optional<TaskStatus> FailureFor(const std::vector<std::string>& keys) const {
         for (auto& [prefix, status] : failures)

@@ -1,6 +1,7 @@
 #pragma once
-// The realtime database kept in memory, in this process. Answers are posted to the main-thread queue, so
-// they arrive on the next drain, as a remote answer would.
+// The realtime database kept in memory, in this process: a stand-in for tests, which can make its paths
+// fail at will (the game itself runs on the backend core, cloud_database.h). Answers are posted to the
+// main-thread queue, so they arrive on the next drain, as a remote answer would.
 #include <map>
 #include <memory>
 #include <string>

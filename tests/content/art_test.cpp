@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/art/flag_table.h"
 #include "engine/log.h"
 #include "engine/render/sprite_set.h"
 
@@ -59,10 +60,16 @@ TEST(ArtTest, EverySetIsDrawnAndEverySpriteShowsSomething) {
         }
         // No two sprites of a set are the same picture: a planet, flag or avatar drawn twice under two
         // names would show the player the same thing for different choices.
+        // Only places that fly another country's flag as their own may look like it.
         std::map<uint64_t, std::string> seen;
         for (auto& s : set->sprites()) {
             auto [it, fresh] = seen.emplace(Fingerprint(*s), s->name);
-            EXPECT_TRUE(fresh) << e.set << ": " << s->name << " looks exactly like " << it->second;
+            auto flies = [&](const std::string& code) -> std::string {
+                const Content::Art::FlagDesign* d = Content::Art::FindFlagDesign(code);
+                return d && d->sameAs ? d->sameAs : code;
+            };
+            bool shared = e.set == std::string("Flags") && flies(s->name) == flies(it->second);
+            EXPECT_TRUE(fresh || shared) << e.set << ": " << s->name << " looks exactly like " << it->second;
         }
     }
     // Planets are round: the corners stay clear, the centre is opaque.

@@ -17,7 +17,7 @@
 #include "framework/pool.h"
 #include "game/data/player_profile.h"
 #include "game/progress/player.h"
-#include "game/screens/account_link.h"
+#include "game/online/google_sync.h"
 #include "game/screens/pause_popup.h"
 #include "game/screens/profile_settings.h"
 #include "game/screens/settings_popup.h"
@@ -258,40 +258,30 @@ TEST_F(PauseSettingsTest, TheIdIsCopiedAndTheCopySignComesBackOnTheNextVisit) {
     EXPECT_EQ(settings->tapToCopyLabel->color, tapColor);
 }
 
-// An account link that answers when the test says.
-class TestLink : public Engine::Component, public Velorin::AccountLink {
-public:
-    bool linked = false;
-    int clicks = 0;
-    bool LinkedWithGoogle() const override { return linked; }
-    void Refresh() override {}
-    void OnClickButtonSync() override {
-        ++clicks;
-        Started.Invoke();
-    }
-};
-
 TEST_F(PauseSettingsTest, TheLinkButtonWaitsBehindASpinnerUntilTheLinkEnds) {
     game.auth->SignInAnonymously({});
     game.Frames(4);
-    // The link is part of the settings screen's own tree, there before the screen first shows.
-    Engine::GameObject& settingsGo = game.Popups()->transform().Find("Settings")->gameObject();
-    auto* link = settingsGo.AddComponent<TestLink>();
     ShowSettings();
+    auto* link = game.Popups()->transform().Find("Settings")->gameObject().GetComponentInChildren<Velorin::GoogleSync>(true);
+    ASSERT_TRUE(link);
     Engine::GameObject& button = game.Popups()->transform().Find("Settings/Form/ForAuthed/Sync")->gameObject();
     Engine::GameObject& spinner = game.Popups()->transform().Find("Settings/Form/ForAuthed/Spinner")->gameObject();
     EXPECT_TRUE(game.Popups()->transform().Find("Settings/Form/ForAuthed")->gameObject().activeSelf()) << "signed in";
+    EXPECT_EQ(game.Text("Settings/Form/ForAuthed/Sync/Caption"), "Sync") << "not linked";
     EXPECT_TRUE(button.activeSelf());
     EXPECT_FALSE(spinner.activeSelf());
     for (Engine::Event<>* end : {&link->Completed, &link->Failed}) {
-        ASSERT_TRUE(game.Tap("Settings/Form/ForAuthed/Sync"));
+        link->Started.Invoke();
         EXPECT_FALSE(button.activeSelf());
         EXPECT_TRUE(spinner.activeSelf());
         end->Invoke();
         EXPECT_TRUE(button.activeSelf());
         EXPECT_FALSE(spinner.activeSelf());
     }
-    EXPECT_EQ(link->clicks, 2);
+    // This machine has no Google sign-in: the link fails at once and the button comes back.
+    ASSERT_TRUE(game.Tap("Settings/Form/ForAuthed/Sync"));
+    EXPECT_TRUE(button.activeSelf());
+    EXPECT_FALSE(spinner.activeSelf());
 }
 
 TEST_F(PauseSettingsTest, ADeletionThatFailsGivesTheButtonsBackAndOneThatWorksQuitsWithoutTheProfile) {

@@ -115,8 +115,12 @@ std::vector<Use> TermsIn(const std::string& text, const std::string& file, const
         if (auto term = Literal(args[index]); term && !term->empty()) uses.push_back({*term, lineOf(it->position())});
     }
     static const std::regex categorized(R"re("([A-Z][A-Za-z]*)/([A-Za-z0-9_]+)")re");
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), categorized); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), categorized); it != std::sregex_iterator(); ++it) {
+        // The start of a term made at run time ("Months/Month_" + month) is not one.
+        size_t after = text.find_first_not_of(" \t\n", it->position() + it->length());
+        if (after != std::string::npos && text[after] == '+') continue;
         if (categories.count((*it)[1].str())) uses.push_back({(*it)[1].str() + "/" + (*it)[2].str(), lineOf(it->position())});
+    }
     // A term found both ways is one use.
     std::set<std::pair<std::string, std::string>> seen;
     std::erase_if(uses, [&](const Use& u) { return !seen.insert({u.term, u.where}).second; });
@@ -139,6 +143,7 @@ TEST(TermScanTest, TheScanFindsTheTermsOfCallsHelpersAndCategoriesAndNothingElse
         AddPill(*form, "Ok", {0, -1}, {4, 5}, "Popups/Ok", kAgree);
         const Answer kAnswers[] = {{"Retry", "Popups/Retry", Result::Agree}};
         Translate(world, "Languages/" + name);
+        Translate(world, "Months/Month_" + std::to_string(month));
         SetTerm(term_);
         Find("Prefabs/Popups/Pause");
         Find("Settings/Form");
@@ -150,7 +155,7 @@ TEST(TermScanTest, TheScanFindsTheTermsOfCallsHelpersAndCategoriesAndNothingElse
     // "Settings/Form" is two parts of a term category: the code keeps such texts for terms.
     std::vector<std::string> expected = {"Registered@x.cpp:2", "Tips/T_3@x.cpp:3",     "Pause/Missing@x.cpp:4",
                                          "Settings/Title@x.cpp:5", "Popups/Ok@x.cpp:6", "Popups/Retry@x.cpp:7",
-                                         "Settings/Form@x.cpp:11"};
+                                         "Settings/Form@x.cpp:12"};
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected) << "a dynamic term, a name passed on and a deeper path are not terms; a two-part "

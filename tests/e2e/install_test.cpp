@@ -23,6 +23,8 @@ TEST(InstallTest, TheInstalledGameRunsFromAnyFolderAndMovesWithItsPrefix) {
     EXPECT_TRUE(fs::is_regular_file(data / "assets" / "balance" / "balance.txt"));
     EXPECT_FALSE(fs::exists(data / "assets" / "balance" / "balance.json")) << "the balance ships enciphered only";
     EXPECT_TRUE(fs::is_regular_file(data / "assets" / "localization" / "en.json"));
+    EXPECT_TRUE(fs::is_regular_file(data / "assets" / "Shuffles" / "Shuffle_0.json")) << "the map's layouts";
+    EXPECT_FALSE(fs::exists(data / "assets" / "Shuffles" / "src")) << "their descriptions stay in the source tree";
 
     fs::create_directories(dir / "elsewhere");
     RunOptions options;

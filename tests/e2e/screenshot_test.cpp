@@ -58,6 +58,22 @@ TEST(GalleryScreenshot, ShowsTheSpritesWhereTheCameraPutsThem) {
     EXPECT_LT(corner.r + corner.g + corner.b, 0.6f);
 }
 
+TEST(BoardsScreenshot, TheRatingOpensOnTheOwnRowInTheMiddleOfTheList) {
+    auto shot = Shoot("--scene boards --seconds 3.5", "boards.png");
+    ASSERT_TRUE(shot);
+    // Down the rows' left edge: one band in the own row's colour, where the list's middle is (the list sits
+    // 78 of 1920 canvas units below the screen's middle).
+    std::vector<int> own;
+    for (int y = 0; y < shot->height(); ++y) {
+        Color c = shot->GetPixel(50, y);
+        if (c.g > c.r + 0.2f && c.b > c.r + 0.2f) own.push_back(y);
+    }
+    ASSERT_GT(own.size(), 30u) << "the own row is highlighted";
+    EXPECT_LT(own.back() - own.front(), 70) << "one row, not several";
+    float middle = (own.front() + own.back()) / 2.0f;
+    EXPECT_NEAR(middle, 480 + 78 / 2.0f, 30) << "rolled to the middle";
+}
+
 TEST(StartScreenScreenshot, ShowsThePlayButtonOnceLoaded) {
     // The canvas keeps 1080 x 1920: the button's centre (0, -420 from the middle) is 210 px below it.
     auto loading = Shoot("--frames 10", "loading.png");

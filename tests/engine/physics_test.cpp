@@ -342,6 +342,8 @@ TEST_F(PhysicsTest, TheGameMatrixLetsOnlyTheLayersThatReactMeet) {
         {L::Meteor, L::Meteor, true},      {L::Plasma, L::Shield, false},   {L::Bullet, L::UfoBullet, true},
         {L::Bullet, L::Bullet, false},     {L::Ufo, L::MineExplosion, false}, {L::Kit, L::MineExplosion, true},
         {L::Shield, L::Rocket, false},     {L::UfoBullet, L::Ufo, false},   {L::Ufo, L::Bullet, true},
+        {L::Reaper, L::Plasma, true},      {L::Reaper, L::Syringe, true},   {L::Reaper, L::Asteroid, false},
+        {L::Reaper, L::Meteor, false},     {L::Reaper, L::Default, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(LayerName(c.a)) + " with " + std::string(LayerName(c.b)));
@@ -379,7 +381,7 @@ TEST_F(PhysicsTest, ChangingTheMatrixOrALayerDuringAContactEndsOrBeginsIt) {
 
 TEST_F(PhysicsTest, LayerNamesAreTheGamesAndReadBack) {
     const char* names[] = {"Default", "Rocket",   "Ufo",    "Body", "Proximity", "Plasma",   "Syringe",
-                           "Asteroid", "Meteor", "Kit",    "Shield", "MineExplosion", "Bullet", "UfoBullet"};
+                           "Asteroid", "Meteor", "Kit",    "Shield", "MineExplosion", "Bullet", "UfoBullet", "Reaper"};
     ASSERT_EQ(std::size(names), static_cast<size_t>(kPhysicsLayerCount));
     for (int i = 0; i < kPhysicsLayerCount; ++i) {
         auto layer = static_cast<PhysicsLayer>(i);

@@ -93,6 +93,12 @@ TEST_F(RequestsTest, TheWatchdogFailsAfterFiveRealSecondsUnlessStopped) {
     EXPECT_EQ(failed, 1);
     world.Step(0.25, 40);
     EXPECT_EQ(failed, 1) << "once";
+
+    // A transition under way lets the watchdog run on.
+    director->StartConnectionCheck();
+    director->ScenesTransition(std::nullopt, Stage{{"A", true}}, std::nullopt);
+    world.Step(0.25, 21);
+    EXPECT_EQ(failed, 2);
 }
 
 }  // namespace

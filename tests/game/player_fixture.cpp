@@ -67,7 +67,9 @@ PlayerWorld::~PlayerWorld() {
     std::filesystem::remove_all(dir);
 }
 
-Velorin::Player* PlayerWorld::MakePlayer(const std::function<void(Velorin::Player&)>& configure) {
+Velorin::Player* MakePlayerWith(Engine::World& world, Platform::DeviceClock& clock, Platform::WebRequest& web,
+                                Engine::Random& random, Velorin::Balance* balance,
+                                const std::function<void(Velorin::Player&)>& configure) {
     Engine::GameObject* go = world.CreateObject("Player", nullptr, false);
     auto* player = go->AddComponent<Velorin::Player>();
     player->deviceClock = &clock;
@@ -78,6 +80,10 @@ Velorin::Player* PlayerWorld::MakePlayer(const std::function<void(Velorin::Playe
     if (configure) configure(*player);
     go->SetActive(true);
     return player;
+}
+
+Velorin::Player* PlayerWorld::MakePlayer(const std::function<void(Velorin::Player&)>& configure) {
+    return MakePlayerWith(world, clock, web, random, balance, configure);
 }
 
 void PlayerWorld::Settle(int frames) { world.Step(1.0 / 60, frames); }

@@ -101,6 +101,12 @@ public:
     Velorin::Balance* balance = nullptr;
 };
 
+// A player made the way the director makes it (inactive, set up, then woken) with these services;
+// configure runs before it wakes.
+Velorin::Player* MakePlayerWith(Engine::World& world, Platform::DeviceClock& clock, Platform::WebRequest& web,
+                                Engine::Random& random, Velorin::Balance* balance,
+                                const std::function<void(Velorin::Player&)>& configure);
+
 // The texts of a record's offer string as numbers.
 std::vector<int> Ids(const std::optional<std::u16string>& units);
 

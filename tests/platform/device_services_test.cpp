@@ -1,4 +1,4 @@
-// The device's region and clock, web requests and the cloud functions without a backend.
+// The device's region and clock, and web requests.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -7,7 +7,6 @@
 #include <thread>
 
 #include "engine/main_thread_queue.h"
-#include "platform/cloud/functions.h"
 #include "platform/device_clock.h"
 #include "platform/device_region.h"
 #include "platform/web_request.h"
@@ -163,21 +162,6 @@ TEST_F(HttpWebRequestTest, ARequestUnderWayIsWaitedForAtTheEnd) {
     EXPECT_EQ(queue.Pending(), 1u) << "the answer was posted before the requester went";
     queue.Drain();
     EXPECT_TRUE(answered);
-}
-
-TEST(EmbeddedFunctionsTest, EveryCallFaultsWithNoBackendOnTheMainThread) {
-    Engine::MainThreadQueue queue;
-    Platform::EmbeddedFunctions functions(queue);
-    std::vector<Answer<std::string>> answers;
-    functions.Call("pushPlayer", R"({"country":"global"})", [&](const Answer<std::string>& a) { answers.push_back(a); });
-    functions.Call("deletePlayer", "{}", [&](const Answer<std::string>& a) { answers.push_back(a); });
-    EXPECT_TRUE(answers.empty());
-    queue.Drain();
-    ASSERT_EQ(answers.size(), 2u);
-    for (auto& a : answers) {
-        EXPECT_TRUE(a.IsFaulted());
-        EXPECT_EQ(a.error, "no backend");
-    }
 }
 
 }  // namespace

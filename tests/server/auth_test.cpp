@@ -116,6 +116,26 @@ TEST_F(AuthTest, SessionsRefreshUntilTheAccountIsDeleted) {
     EXPECT_EQ(Auth(Identity::Nobody(), AuthOp::Refresh, {{"refreshToken", "made-up"}}).status, Status::Unauthenticated);
 }
 
+TEST_F(AuthTest, TheTokenLifetimeIsASetting) {
+    options.tokenLifetimeSeconds = 5;
+    Reopen();
+    Answer session = Auth(Identity::Nobody(), AuthOp::Anonymous);
+    ASSERT_TRUE(session.ok());
+    EXPECT_EQ(session.value["expiresIn"], 5);
+    clock.Advance(4 * 1000);
+    EXPECT_EQ(Verify(session.value["idToken"]), Status::Ok);
+    clock.Advance(1 * 1000);
+    EXPECT_EQ(Verify(session.value["idToken"]), Status::Unauthenticated);
+
+    std::string error;
+    for (int64_t bad : {0, -1, 86401}) {
+        options.tokenLifetimeSeconds = bad;
+        options.databasePath = ":memory:";
+        EXPECT_FALSE(Server::Backend::Open(options, error)) << bad;
+        EXPECT_NE(error.find("token lifetime"), std::string::npos) << error;
+    }
+}
+
 TEST_F(AuthTest, TheMaintainerKeyNamesTheMaintainer) {
     Identity who;
     ASSERT_TRUE(backend->Authenticate(options.maintainerKey, who).ok());

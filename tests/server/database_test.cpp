@@ -109,6 +109,21 @@ TEST_F(DatabaseTest, ConditionalWritesCompareAndSet) {
         });
     for (auto& c : clients) c.join();
     EXPECT_EQ(Dump("counter"), 240);
+
+    // A player's stale increment of a counter is refused as stale, not as a break of the rule that
+    // counters go up by one: the player tries again with the value the refusal carries.
+    Server::Identity player = NewPlayer();
+    Answer counter = Get(player, "analytics/58/fps/60");
+    ASSERT_TRUE(Db(player, DbMethod::Put, "analytics/58/fps/60", 1, counter.etag).ok());
+    Answer late = Db(player, DbMethod::Put, "analytics/58/fps/60", 1, counter.etag);
+    EXPECT_EQ(late.status, Status::FailedPrecondition);
+    EXPECT_EQ(late.value, 1);
+    EXPECT_TRUE(Db(player, DbMethod::Put, "analytics/58/fps/60", 2, late.etag).ok());
+    EXPECT_EQ(Db(player, DbMethod::Put, "analytics/58/fps/60", 9, Get(player, "analytics/58/fps/60").etag).status,
+              Status::PermissionDenied);
+    // Who may not read a value meets the rules first, and learns nothing of it.
+    Put("private/x", 1);
+    EXPECT_EQ(Db(player, DbMethod::Put, "private/x", 2, "wrong-etag").status, Status::PermissionDenied);
 }
 
 TEST_F(DatabaseTest, KeysAndValuesThatLookLikeSqlAreKeptAsTheyAre) {
