@@ -15,6 +15,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/world.h"
 #include "framework/button.h"
+#include "framework/localize.h"
 #include "framework/pool.h"
 #include "framework/popup_gear.h"
 #include "game/popup.h"
@@ -57,18 +58,14 @@ const PopupLook kPopups[] = {
      {{"Disagree", "Popups/Disagree", Result::Disagree, false}, {"Agree", "Popups/Agree", Result::Agree, true}}},
 };
 
-std::string Text(const Engine::World& world, const std::string& term) {
-    Platform::Localization* localization = Platform::Localization::Of(world);
-    return localization ? localization->Translate(term) : term;
-}
-
 Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& term,
                        float fontSize, bool bold) {
     RectTransform* rt = Engine::Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
-    Engine::Label* label =
-        Engine::Ui::AddLabel(*rt, Text(parent.world(), term), fontSize, Color::FromBytes(232, 244, 255));
+    Engine::Label* label = Engine::Ui::AddLabel(*rt, "", fontSize, Color::FromBytes(232, 244, 255));
     label->bold = bold;
     label->raycastTarget = false;
+    // The term follows the language.
+    rt->gameObject().AddComponent<Framework::Localize>()->SetTerm(term);
     return label;
 }
 

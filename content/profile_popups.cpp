@@ -38,9 +38,6 @@ namespace {
 using namespace Looks;
 namespace Ui = Engine::Ui;
 
-const char* const kCellPaths[] = {"Prefabs/Profile/AvatarCell", "Prefabs/Profile/LanguageCell", "Prefabs/Profile/SkinCell"};
-
-const Engine::Template* Cell(Engine::World& world, int index) { return world.resources().Find(kCellPaths[index]); }
 
 void OnClick(Framework::Button* button, std::function<void()> action) { button->onClick = std::move(action); }
 
@@ -50,23 +47,19 @@ const std::vector<Color> kRanksColors = {Color::FromBytes(143, 163, 191), Color:
                                          Color::FromBytes(255, 157, 46),  Color::FromBytes(255, 79, 109)};
 
 // A cell shows a brighter face while it is the one chosen.
-void MarkSelectable(Framework::Button& button) {
-    for (Framework::Button::State& state : button.states) {
-        if (state.name == "Normal") state.color = Color(0.62f, 0.68f, 0.9f);
-        if (state.name == "Selected") state.color = kAgree;
-    }
-}
+const RowLook kChoiceLook{Color(0.62f, 0.68f, 0.9f), Color(0.62f, 0.68f, 0.9f), Color(0.62f, 0.68f, 0.9f), kAgree, {}};
+const RowLook kSkinLook{Color(1, 1, 1, 0.12f), Color(1, 1, 1, 0.12f), Color(1, 1, 1, 0.12f), Color(1, 1, 1, 0.12f), {}};
 
-// A level bar: the back, the fill in the rank's colour and the score text over it.
-void AddLevelBar(RectTransform& parent, Vector2 position, Vector2 size, Engine::Image*& back, Engine::Image*& fill,
-                 Engine::Label*& label) {
+// A level bar: the back and the fill in the rank's colour; the score text under it when asked.
+Engine::Label* AddLevelBar(RectTransform& parent, Vector2 position, Vector2 size, Engine::Image*& back, Engine::Image*& fill,
+                           bool withScore) {
     back = AddPicture(parent, "LevelBack", position, size, Art::Get("UI", "White"), Color(1, 1, 1, 0.22f));
     back->preserveAspect = false;
     fill = AddPicture(parent, "LevelFill", position, size, Art::Get("UI", "White"));
     fill->preserveAspect = false;
     fill->type = Engine::Image::Type::Filled;
     fill->fillMethod = Engine::Image::FillMethod::Horizontal;
-    label = AddText(parent, "LevelScore", position + Vector2{0, -40}, {size.x, 56}, "", 36, kText);
+    return withScore ? AddWrappedText(parent, "LevelScore", position + Vector2{0, -40}, {size.x, 56}, "", 36, kText) : nullptr;
 }
 
 // A row of the profile: a soft panel the width of the form.
@@ -78,51 +71,33 @@ RectTransform* AddBubble(RectTransform& list, const char* name, float height) {
 }
 
 Engine::Label* AddRowText(RectTransform& row, const char* name, float fontSize, Color color = kText) {
-    Engine::Label* label = AddText(row, name, {0, 0}, row.sizeDelta() - Vector2{48, 0}, "", fontSize, color);
+    Engine::Label* label = AddWrappedText(row, name, {0, 0}, row.sizeDelta() - Vector2{48, 0}, "", fontSize, color);
     label->alignment = Engine::HorizontalAlignment::Left;
     return label;
 }
 
 // --- cells ---
 
-// The first child of a list's item is the flash of its wave (see Velorin::Item).
-void AddBlink(RectTransform& cell, Vector2 size) {
-    AddPicture(cell, "Blink", {0, 0}, size, Art::Get("UI", "Glow"), Color(1, 1, 1, 0.8f))->gameObject().SetActive(false);
-}
-
 void BuildAvatarCell(Engine::GameObject& root) {
-    auto* rt = root.AddComponent<RectTransform>();
-    rt->SetSizeDelta({180, 180});
-    Ui::AddImage(*rt, Art::Get("UI", "Disc"));
-    AddBlink(*rt, {200, 200});
+    RectTransform* rt = BuildRow(root, {180, 180}, kChoiceLook, Art::Get("UI", "Disc"));
     auto* item = root.AddComponent<Velorin::ChoiceItem>();
     item->image = AddPicture(*rt, "Avatar", {0, 0}, {156, 156}, nullptr);
-    auto* button = root.AddComponent<Framework::Button>();
-    MarkSelectable(*button);
 }
 
 void BuildLanguageCell(Engine::GameObject& root) {
-    auto* rt = root.AddComponent<RectTransform>();
-    rt->SetSizeDelta({380, 140});
-    Ui::AddImage(*rt, Art::MakePanel(190, 70, 24, Color(1, 1, 1, 0.55f), Color(1, 1, 1, 0.3f), Color(1, 1, 1, 0.6f)));
-    AddBlink(*rt, {400, 160});
+    RectTransform* rt = BuildRow(root, {380, 140}, kChoiceLook,
+                                 Panel(380, 140, 48, Color(1, 1, 1, 0.55f), Color(1, 1, 1, 0.3f), Color(1, 1, 1, 0.6f)));
     auto* item = root.AddComponent<Velorin::ChoiceItem>();
     item->image = AddPicture(*rt, "Flag", {-120, 0}, {96, 64}, nullptr);
-    item->caption = AddText(*rt, "Name", {50, 0}, {230, 90}, "", 46, kText, true);
+    item->caption = AddWrappedText(*rt, "Name", {50, 0}, {230, 90}, "", 46, kText, true);
     item->caption->alignment = Engine::HorizontalAlignment::Left;
-    auto* button = root.AddComponent<Framework::Button>();
-    MarkSelectable(*button);
 }
 
 void BuildSkinCell(Engine::GameObject& root) {
-    auto* rt = root.AddComponent<RectTransform>();
-    rt->SetSizeDelta({120, 120});
-    Ui::AddImage(*rt, Art::Get("UI", "Disc"), Color(1, 1, 1, 0.12f))->raycastTarget = false;
-    AddBlink(*rt, {140, 140});
+    RectTransform* rt = BuildRow(root, {120, 120}, kSkinLook, Art::Get("UI", "Disc"));
     auto* item = root.AddComponent<Velorin::SkinItem>();
     item->image = AddPicture(*rt, "Offer", {0, 0}, {100, 100}, nullptr);
     item->equipedGo = &AddPicture(*rt, "Equiped", {40, -40}, {44, 44}, Sign("Check"), kAgree)->gameObject();
-    AddPlainButton(root);
 }
 
 // --- popups ---
@@ -134,17 +109,17 @@ void BuildPause(Engine::GameObject& root) {
     popup->pause = true;
     popup->musicPause = true;
     AddTerm(*f.form, "Title", {0, 300}, {680, 110}, "Pause/Title", 80, kText, true);
-    Answer(f, "Resume", AddPill(*f.form, "Resume", {0, 120}, {540, 140}, "Pause/Resume", kAgree, Sign("Resume")), Result::Close);
-    OnClick(AddPill(*f.form, "Settings", {0, -60}, {540, 140}, "Pause/Settings", kFace, Sign("Gear")),
+    Answer(f, "Resume", AddTermPill(*f.form, "Resume", {0, 120}, {540, 140}, "Pause/Resume", kAgree, Sign("Resume")), Result::Close);
+    OnClick(AddTermPill(*f.form, "Settings", {0, -60}, {540, 140}, "Pause/Settings", kFace, Sign("Gear")),
             [popup] { popup->OnSettingsButtonClick(); });
-    OnClick(AddPill(*f.form, "Menu", {0, -240}, {540, 140}, "Pause/Menu", kOff, Sign("Menu")),
+    OnClick(AddTermPill(*f.form, "Menu", {0, -240}, {540, 140}, "Pause/Menu", kOff, Sign("Menu")),
             [popup] { popup->OnMenuButtonClick(); });
 }
 
 // A switch of the settings: a round button whose icon shows on or off, with its name under it.
 Engine::Image* AddSwitch(RectTransform& form, const char* name, Vector2 position, const std::string& term,
                          std::function<void()> action) {
-    Framework::Button* button = AddIconButton(form, name, position, 180, nullptr, kFace);
+    Framework::Button* button = AddRoundButton(form, name, position, 180, nullptr, kFace);
     OnClick(button, std::move(action));
     AddTerm(form, (std::string(name) + "Name").c_str(), position + Vector2{0, -132}, {280, 60}, term, 36, kDimText);
     return button->transform().Find("Icon")->gameObject().GetComponent<Engine::Image>();
@@ -178,12 +153,13 @@ void BuildSettings(Engine::GameObject& root) {
     popup->bloomOffSprite = Sign("BloomOff");
     popup->controlButtonImage->sprite = Sign("Side");
 
-    Framework::Button* language = AddPill(*f.form, "Language", {0, -60}, {760, 130}, "", kFace);
+    // Its caption's term is the language shown (the popup sets it).
+    Framework::Button* language = AddTermPill(*f.form, "Language", {0, -60}, {760, 130}, "", kFace);
     OnClick(language, [popup] { popup->OnLanguageButtonClick(); });
     popup->curLanguageImage = AddPicture(*language->GetComponent<RectTransform>(), "Flag", {-290, 0}, {96, 64}, nullptr);
     popup->curLanguageLocalize = language->transform().Find("Caption")->gameObject().GetComponent<Framework::Localize>();
 
-    Framework::Button* removeAds = AddPill(*f.form, "RemoveAds", {0, -215}, {760, 120}, "Settings/RemoveAds", kGold.WithAlpha(0.9f));
+    Framework::Button* removeAds = AddTermPill(*f.form, "RemoveAds", {0, -215}, {760, 120}, "Settings/RemoveAds", kGold.WithAlpha(0.9f));
     OnClick(removeAds, [popup] { popup->OnRemoveAdsButtonClick(); });
     popup->removeAdsGo = &removeAds->gameObject();
 
@@ -193,9 +169,7 @@ void BuildSettings(Engine::GameObject& root) {
     OnClick(popup->googleSyncButton, [popup] { popup->OnSyncButtonClick(); });
     // The link writes its button's caption itself ("Sync" or "Unsync").
     auto* sync = popup->googleSyncButton->gameObject().AddComponent<Velorin::GoogleSync>();
-    Engine::Transform* caption = popup->googleSyncButton->transform().Find("Caption");
-    caption->gameObject().GetComponent<Framework::Localize>()->SetEnabled(false);
-    sync->textButtonSync = caption->gameObject().GetComponent<Engine::Label>();
+    sync->textButtonSync = popup->googleSyncButton->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
     popup->googleSync = sync;
     popup->spinnerGo = AddSpinner(*authed, "Spinner", {0, 0}, 100);
 
@@ -203,16 +177,16 @@ void BuildSettings(Engine::GameObject& root) {
     OnClick(copy, [popup] { popup->OnCopyPlayerIdButtonClick(); });
     RectTransform* copyRt = copy->GetComponent<RectTransform>();
     popup->playerIdGo = &copy->gameObject();
-    popup->playerIdLabel = AddText(*copyRt, "Id", {0, 28}, {740, 60}, "", 38, kText);
+    popup->playerIdLabel = AddWrappedText(*copyRt, "Id", {0, 28}, {740, 60}, "", 38, kText);
     popup->tapToCopyLabel = AddTerm(*copyRt, "TapToCopy", {0, -34}, {740, 50}, "TapToCopy", 32, kDimText);
     popup->tapToCopyLocalize = popup->tapToCopyLabel->GetComponent<Framework::Localize>();
     popup->copiedColor = kAgree;
 
-    OnClick(AddPill(*f.form, "Delete", {0, -670}, {460, 100}, "Settings/DeleteProfile", kDanger, Sign("Trash")),
+    OnClick(AddTermPill(*f.form, "Delete", {0, -670}, {460, 100}, "Settings/DeleteProfile", kDanger, Sign("Trash")),
             [popup] { popup->OnDeleteButtonClick(); });
     Framework::Button* version = AddHitArea(*f.form, "Version", {0, -770}, {600, 50});
     OnClick(version, [popup] { popup->FakeClick(); });
-    popup->versionLabel = AddText(*version->GetComponent<RectTransform>(), "Text", {0, 0}, {600, 50}, "", 28, kDimText);
+    popup->versionLabel = AddWrappedText(*version->GetComponent<RectTransform>(), "Text", {0, 0}, {600, 50}, "", 28, kDimText);
 }
 
 void BuildLanguages(Engine::GameObject& root) {
@@ -222,10 +196,10 @@ void BuildLanguages(Engine::GameObject& root) {
     popup->pause = true;
     AddCloseButton(f, formSize);
     AddTerm(*f.form, "Title", {0, 270}, {700, 110}, "Settings/Language", 72, kText, true);
-    Grid grid = AddGrid(*f.form, "List", {0, -60}, {840, 520}, {380, 140}, 2, Cell(root.world(), 1), "LanguageCell");
-    popup->items = grid.items;
+    Grid grid = AddGrid(*f.form, "List", {0, -60}, {840, 520}, {380, 140}, 2, "LanguageCell");
+    popup->items = grid.list.items;
     popup->buttonGroup = grid.group;
-    popup->scrollRoller = grid.roller;
+    popup->scrollRoller = grid.list.roller;
 }
 
 void BuildAvatars(Engine::GameObject& root) {
@@ -234,11 +208,11 @@ void BuildAvatars(Engine::GameObject& root) {
     auto* popup = root.AddComponent<Velorin::AvatarsPopup>();
     AddCloseButton(f, formSize);
     AddTerm(*f.form, "Title", {0, 460}, {700, 110}, "Avatars/Title", 68, kText, true);
-    Grid grid = AddGrid(*f.form, "List", {0, 20}, {840, 720}, {180, 180}, 4, Cell(root.world(), 0), "AvatarCell");
-    popup->items = grid.items;
+    Grid grid = AddGrid(*f.form, "List", {0, 20}, {840, 720}, {180, 180}, 4, "AvatarCell");
+    popup->items = grid.list.items;
     popup->buttonGroup = grid.group;
-    popup->scrollRoller = grid.roller;
-    Answer(f, "Ok", AddPill(*f.form, "Ok", {0, -460}, {420, 130}, "Popups/Ok", kAgree), Result::Agree);
+    popup->scrollRoller = grid.list.roller;
+    Answer(f, "Ok", AddTermPill(*f.form, "Ok", {0, -460}, {420, 130}, "Popups/Ok", kAgree), Result::Agree);
 }
 
 void BuildNickname(Engine::GameObject& root) {
@@ -259,21 +233,21 @@ void BuildNickname(Engine::GameObject& root) {
                {64, 64}, Sign("Edit"));
 
     RectTransform* field = Ui::CreateRect("Field", f.form, {0.5f, 0.5f}, {0, 20}, {760, 130});
-    Ui::AddImage(*field, Art::MakePanel(380, 65, 22, Color::FromBytes(12, 14, 34), Color::FromBytes(22, 26, 60),
+    Ui::AddImage(*field, Panel(760, 130, 44, Color::FromBytes(12, 14, 34), Color::FromBytes(22, 26, 60),
                                        Color::FromBytes(110, 150, 255)));
     auto* input = field->gameObject().AddComponent<Engine::InputField>();
     input->characterLimit = static_cast<int>(Velorin::NicknameText::kMaxLength);
-    Engine::Label* text = AddText(*field, "Text", {0, 0}, {700, 110}, "", 54, kText, true);
+    Engine::Label* text = AddWrappedText(*field, "Text", {0, 0}, {700, 110}, "", 54, kText, true);
     text->enableWordWrapping = false;
     input->textComponent = text;
     input->placeholder = &AddTerm(*field, "Placeholder", {0, 0}, {700, 110}, "Nickname/Placeholder", 48, kDimText)->gameObject();
     popup->nicknameInputField = input;
     AddTerm(*f.form, "Rules", {0, -110}, {780, 110}, "Nickname/Rules", 34, kDimText);
 
-    Framework::Button* cancel = AddPill(*f.form, "Cancel", {-200, -340}, {360, 130}, "Nickname/Cancel", kOff);
+    Framework::Button* cancel = AddTermPill(*f.form, "Cancel", {-200, -340}, {360, 130}, "Nickname/Cancel", kOff);
     Answer(f, "Cancel", cancel, Result::Close);
     popup->cancelButtonGo = &cancel->gameObject();
-    popup->okButton = AddPill(*f.form, "Ok", {200, -340}, {360, 130}, "Popups/Ok", kAgree);
+    popup->okButton = AddTermPill(*f.form, "Ok", {200, -340}, {360, 130}, "Popups/Ok", kAgree);
     Answer(f, "Ok", popup->okButton, Result::Agree);
 }
 
@@ -295,13 +269,13 @@ void BuildPlayer(Engine::GameObject& root) {
     RectTransform* nickRt = view->nicknameLabel->GetComponent<RectTransform>();
     popup->nicknameButton = AddHitArea(*viewRt, "NicknameButton", nickRt->anchoredPosition(), nickRt->sizeDelta());
     OnClick(popup->nicknameButton, [popup] { popup->OnNicknameButtonClick(); });
-    popup->countryMessageLabel = AddText(*f.form, "CountryMessage", {0, 370}, {860, 60}, "", 34, Color::FromBytes(255, 140, 150));
+    popup->countryMessageLabel = AddWrappedText(*f.form, "CountryMessage", {0, 370}, {860, 60}, "", 34, Color::FromBytes(255, 140, 150));
     popup->countryMessageLabel->gameObject().SetActive(false);
 
     RectTransform* info = Ui::CreateRect("Info", f.form, {0.5f, 0.5f}, {0, -150}, {900, 1300});
     popup->infoGo = &info->gameObject();
-    AddLevelBar(*info, {0, 595}, {820, 22}, popup->levelUpBack, popup->levelUpFill, popup->levelLabel);
-    popup->gemsLabel = AddText(*info, "Gems", {300, 555}, {220, 56}, "", 38, Color::FromBytes(255, 150, 240), true);
+    popup->levelLabel = AddLevelBar(*info, {0, 595}, {820, 22}, popup->levelUpBack, popup->levelUpFill, true);
+    popup->gemsLabel = AddWrappedText(*info, "Gems", {300, 555}, {220, 56}, "", 38, Color::FromBytes(255, 150, 240), true);
     popup->gemsLabel->alignment = Engine::HorizontalAlignment::Right;
     popup->ranksColors = kRanksColors;
 
@@ -328,31 +302,22 @@ void BuildPlayer(Engine::GameObject& root) {
     for (int i = 0; i < 3; ++i) {
         float x = 0 + i * 150.0f;
         AddPicture(*cups, cupNames[i], {x - 36, 0}, {80, 80}, Art::Get("Icons", cupNames[i]));
-        *cupLabels[i] = AddText(*cups, "Count", {x + 34, 0}, {70, 80}, "0", 42, kGold, true);
+        *cupLabels[i] = AddWrappedText(*cups, "Count", {x + 34, 0}, {70, 80}, "0", 42, kGold, true);
     }
     RectTransform* language = bubble("Language", 96);
     AddTerm(*language, "Caption", {-250, 0}, {320, 80}, "Profile/Language", 40, kDimText);
     popup->languageImage = AddPicture(*language, "Flag", {0, 0}, {84, 56}, nullptr);
-    popup->languageLabel = AddText(*language, "Name", {210, 0}, {320, 80}, "", 42, kText, true);
+    popup->languageLabel = AddWrappedText(*language, "Name", {210, 0}, {320, 80}, "", 42, kText, true);
     popup->languageLabel->alignment = Engine::HorizontalAlignment::Left;
 
     RectTransform* skins = bubble("Skins", 150);
-    RectTransform* skinsList = Ui::CreateRect("List", skins, {0, 0.5f}, {20, 0}, {820, 130}, {0, 0.5f});
-    auto* skinsRibbon = skinsList->gameObject().AddComponent<Framework::Ribbon>();
-    skinsRibbon->type = Framework::Fitable::Type::Horizontal;
-    skinsRibbon->space = 10;
-    auto* skinsPool = skinsList->gameObject().AddComponent<Framework::Pool>();
-    skinsPool->objectsConfigs.push_back({"SkinCell", Cell(root.world(), 2), 0, true, "Self", false});
-    popup->skinsItems = skins->gameObject().AddComponent<Framework::Items>();
-    popup->skinsItems->pool = skinsPool;
-    popup->skinsItems->fitable = skinsRibbon;
-    popup->skinsItems->itemName = "SkinCell";
+    popup->skinsItems = AddList(*skins, "List", {0, 0}, {830, 140}, "SkinCell", ListKind::Horizontal).items;
     popup->skinsBubbleFakeGo = &AddTerm(*skins, "None", {0, 0}, {812, 80}, "Profile/NoSkins", 38, kDimText)->gameObject();
 
     RectTransform* dev = Ui::CreateRect("Development", f.form, {0.5f, 0.5f}, {0, -700}, {860, 60});
     popup->devGo = &dev->gameObject();
-    popup->fpsLabel = AddText(*dev, "Fps", {-220, 0}, {400, 60}, "", 30, kDimText);
-    popup->versionLabel = AddText(*dev, "Version", {220, 0}, {400, 60}, "", 30, kDimText);
+    popup->fpsLabel = AddWrappedText(*dev, "Fps", {-220, 0}, {400, 60}, "", 30, kDimText);
+    popup->versionLabel = AddWrappedText(*dev, "Version", {220, 0}, {400, 60}, "", 30, kDimText);
 
     popup->readSpinnerGo = AddSpinner(*f.form, "ReadSpinner", {0, 50}, 160);
     Engine::Label* offline = AddTerm(*f.form, "NoConnection", {0, -130}, {820, 120}, "Popups/NoServerConnectionMessage", 40, kDimText);
@@ -371,9 +336,9 @@ void BuildDeleteProfile(Engine::GameObject& root) {
     popup->messageLocalize =
         AddTerm(*f.form, "Message", {0, 40}, {760, 300}, "DeleteProfile/Message", 40, kText)->GetComponent<Framework::Localize>();
     popup->spinnerGo = AddSpinner(*f.form, "Spinner", {0, 40}, 140);
-    popup->noButton = AddPill(*f.form, "No", {-190, -260}, {340, 130}, "DeleteProfile/No", kOff);
+    popup->noButton = AddTermPill(*f.form, "No", {-190, -260}, {340, 130}, "DeleteProfile/No", kOff);
     Answer(f, "No", popup->noButton, Result::Disagree);
-    popup->yesButton = AddPill(*f.form, "Yes", {190, -260}, {340, 130}, "DeleteProfile/Yes", kDanger);
+    popup->yesButton = AddTermPill(*f.form, "Yes", {190, -260}, {340, 130}, "DeleteProfile/Yes", kDanger);
     OnClick(popup->yesButton, [popup] { popup->OnYesButtonClick(); });
 }
 
@@ -390,11 +355,10 @@ const PopupTemplate kPopups[] = {
 }  // namespace
 
 void RegisterProfilePopupTemplates(Engine::World& world) {
-    void (*cells[])(Engine::GameObject&) = {BuildAvatarCell, BuildLanguageCell, BuildSkinCell};
-    for (int i = 0; i < 3; ++i) {
-        std::string path = kCellPaths[i];
-        world.resources().Register(path, Engine::Template{path.substr(path.rfind('/') + 1), true, cells[i]});
-    }
+    // The cells first: the lists of the popups find them as they are built.
+    const PopupTemplate cells[] = {{"AvatarCell", BuildAvatarCell}, {"LanguageCell", BuildLanguageCell}, {"SkinCell", BuildSkinCell}};
+    for (const PopupTemplate& cell : cells)
+        world.resources().Register(std::string("Prefabs/Rows/") + cell.name, Engine::Template{cell.name, true, cell.build});
     for (const PopupTemplate& popup : kPopups)
         world.resources().Register(std::string("Prefabs/Popups/") + popup.name, Engine::Template{popup.name, true, popup.build});
 }
@@ -410,16 +374,14 @@ std::span<const char* const> ProfilePopupNames() {
 
 Velorin::PlayerCard* AddPlayerCard(Engine::RectTransform& parent) {
     RectTransform* rt = Ui::CreateRect("PlayerCard", &parent, {0.5f, 0.5f}, {0, 0}, {640, 190});
-    Ui::AddImage(*rt, Art::MakePanel(320, 95, 30, Color::FromBytes(38, 44, 92, 230), Color::FromBytes(18, 20, 48, 230),
+    Ui::AddImage(*rt, Panel(640, 190, 60, Color::FromBytes(38, 44, 92, 230), Color::FromBytes(18, 20, 48, 230),
                                      Color::FromBytes(110, 150, 255)));
     auto* card = rt->gameObject().AddComponent<Velorin::PlayerCard>();
     RectTransform* viewRt = Ui::CreateRect("PlayerView", rt, {0.5f, 0.5f}, {0, 14}, {600, 150});
     auto* view = viewRt->gameObject().AddComponent<Velorin::PlayerView>();
     AddPlayerView(*view, *viewRt, 130, 400, 44);
     card->playerView = view;
-    Engine::Label* unused = nullptr;
-    AddLevelBar(*rt, {80, -62}, {420, 14}, card->levelUpBack, card->levelUpFill, unused);
-    unused->gameObject().SetActive(false);
+    AddLevelBar(*rt, {80, -62}, {420, 14}, card->levelUpBack, card->levelUpFill, false);
     card->ranksColors = kRanksColors;
     Framework::Button* button = rt->gameObject().AddComponent<Framework::Button>();
     OnClick(button, [card] { card->OnButtonClick(); });

@@ -36,6 +36,8 @@
 #include "game/screens/settings_popup.h"
 #include "platform/cloud/cloud_app.h"
 #include "platform/cloud/database.h"
+#include "platform/cloud/embedded_auth.h"
+#include "platform/cloud/embedded_database.h"
 #include "platform/device_clock.h"
 
 namespace Content {
@@ -72,6 +74,32 @@ std::vector<Step> ParseSteps(const std::string& text) {
 
 const char* OnOff(bool on) { return on ? "on" : "off"; }
 
+// The scene's own database and accounts, in memory and without the backend's access rules, so that a
+// made-up rival can be put there; installed on the world while the scene lives. The player's profile is
+// still the data folder's.
+class ShowcaseCloud : public Engine::Component {
+protected:
+    void Awake() override {
+        previous_ = Platform::CloudApp::Of(world());
+        database_ = std::make_unique<Platform::EmbeddedDatabase>(world().mainThread());
+        auth_ = std::make_unique<Platform::EmbeddedAuth>(world().mainThread());
+        if (previous_) cloud_ = *previous_;
+        cloud_.database = database_.get();
+        cloud_.auth = auth_.get();
+        cloud_.health = nullptr;
+        world().SetService(&cloud_);
+    }
+    void OnDestroy() override {
+        if (Platform::CloudApp::Of(world()) == &cloud_) world().SetService(previous_);
+    }
+
+private:
+    Platform::CloudApp* previous_ = nullptr;  // the application's, which outlives the scene
+    std::unique_ptr<Platform::EmbeddedDatabase> database_;
+    std::unique_ptr<Platform::EmbeddedAuth> auth_;
+    Platform::CloudApp cloud_;
+};
+
 class ProfileShowcase : public Engine::Component {
 public:
     std::vector<Step> steps;
@@ -106,7 +134,8 @@ private:
         Engine::Log::Info("[ProfileShowcase] The game is up");
         for (const Step& step : steps) {
             Engine::Log::Info("[ProfileShowcase] " + step.verb + (step.argument.empty() ? "" : " " + step.argument));
-            if (step.verb == "open") Open(step.argument);
+            if (step.verb == "open" && step.argument == "Rival") co_await Rival();
+            else if (step.verb == "open") Open(step.argument);
             else if (step.verb == "language") Language(step.argument);
             else if (step.verb == "tap") co_await Tap(step.argument);
             else if (step.verb == "type") Type(step.argument);
@@ -123,7 +152,6 @@ private:
         Engine::World& w = world();
         Velorin::Player* player = ThePlayer();
         if (name == "Player") Velorin::PlayerPopup::ShowFor(w, player && player->Id ? *player->Id : "");
-        else if (name == "Rival") SeedRivalAndShow();
         else if (name == "Nickname") Velorin::NicknamePopup::Show(w, true);
         else if (name == "NicknameForced") Velorin::NicknamePopup::Show(w, false);
         else if (name == "Avatars") Popups()->Get<Velorin::AvatarsPopup>("Avatars");
@@ -135,11 +163,21 @@ private:
         else Engine::Log::Error("[ProfileShowcase] No popup " + Quoted(name) + " to open");
     }
 
-    // A made-up rival in the database, so that another player's profile has something to show.
-    void SeedRivalAndShow() {
+    // A made-up rival in the database, so that another player's profile has something to show; seen by a
+    // player with an account, as one who opens it from the ratings has.
+    Engine::Routine Rival() {
         Platform::CloudApp* cloud = Platform::CloudApp::Of(world());
         Platform::DeviceClock* clock = Platform::DeviceClock::Of(world());
-        if (!cloud || !cloud->database || !clock) return Engine::Log::Error("[ProfileShowcase] No database for the rival");
+        if (!cloud || !cloud->database || !cloud->auth || !clock) {
+            Engine::Log::Error("[ProfileShowcase] No database for the rival");
+            co_return;
+        }
+        if (!cloud->auth->CurrentUser()) cloud->auth->SignInAnonymously({});
+        const double start = world().time().unscaledTime;
+        co_await Engine::Until{[&] {
+            Velorin::Player* player = ThePlayer();
+            return (player && player->Id) || world().time().unscaledTime - start > kStepTimeout;
+        }};
         const int64_t now = clock->UtcNowMillis();
         Velorin::Data::PlayerData rival;
         rival.nickname = "Orbiter";
@@ -244,7 +282,7 @@ Velorin::PlayerCard* BuildMainScreen(Engine::World& world, Engine::Transform* pa
     Ui::AddImage(*Ui::CreateStretched("Space", canvas), Art::MakeSpaceBackground(270, 480, 7))->raycastTarget = false;
     Engine::RectTransform* top = Ui::CreateRect("Top", canvas, {0.5f, 1}, {-90, -160}, {640, 190});
     Velorin::PlayerCard* card = AddPlayerCard(*top);
-    Framework::Button* pause = Looks::AddIconButton(*canvas, "PauseButton", {0, 0}, 130, Looks::Sign("Pause"));
+    Framework::Button* pause = Looks::AddRoundButton(*canvas, "PauseButton", {0, 0}, 130, Looks::Sign("Pause"));
     auto* pauseRt = pause->GetComponent<Engine::RectTransform>();
     pauseRt->SetAnchors({1, 1}, {1, 1});
     pauseRt->SetAnchoredPosition({-110, -160});
@@ -262,6 +300,8 @@ Engine::GameObject* BuildProfileScene(Engine::World& world) {
                            settings.reason);
         return nullptr;
     }
+    // Before the game, so that the player takes the scene's cloud.
+    world.CreateObject("ProfileCloud")->AddComponent<ShowcaseCloud>();
     std::string error;
     Engine::GameObject* root = BuildStartupScene(world, settings.text, error);
     if (!root) {

@@ -13,7 +13,8 @@
 //   log                one line of the profile's settings: "[ProfileShowcase] nickname=... avatar=..."
 //   quit
 // A step it does not know, or one it cannot do, is said in an error line and skipped. "Rival" first
-// puts a made-up player's record into the database.
+// puts a made-up player's record into the database: the scene plays on a database and accounts of its own,
+// in memory.
 namespace Engine {
 class GameObject;
 class World;

@@ -75,14 +75,6 @@ Distance Play() { return Polygon({{30, 16}, {82, 48}, {30, 80}}); }
 
 Distance Bars() { return Union(RoundedBox({34, 48}, {9, 30}, 3), RoundedBox({62, 48}, {9, 30}, 3)); }
 
-Distance Cross() { return Union(Capsule({24, 24}, {72, 72}, 7), Capsule({24, 72}, {72, 24}, 7)); }
-
-Distance Pages() {
-    Distance back = Subtract(RoundedBox({40, 56}, {20, 24}, 4), RoundedBox({40, 56}, {15, 19}, 2));
-    Distance front = RoundedBox({58, 38}, {20, 24}, 4);
-    return Union(Subtract(back, RoundedBox({58, 38}, {25, 29}, 6)), Subtract(front, RoundedBox({58, 38}, {15, 19}, 2)));
-}
-
 Distance Bin() {
     Distance body = Subtract(Polygon({{24, 70}, {72, 70}, {66, 12}, {30, 12}}), Polygon({{30, 64}, {66, 64}, {61, 18}, {35, 18}}));
     Distance lines = Union(Capsule({42, 24}, {41, 56}, 2.5f), Capsule({54, 24}, {55, 56}, 2.5f));
@@ -170,8 +162,6 @@ void AddProfileSprites(Engine::SpriteSet& set) {
     set.Add(Glyph("Menu", House()));
     set.Add(Glyph("Resume", Play()));
     set.Add(Glyph("Pause", Bars()));
-    set.Add(Glyph("Close", Cross()));
-    set.Add(Glyph("Copy", Pages()));
     set.Add(Glyph("Trash", Bin()));
     set.Add(Glyph("Locate", Pin()));
     set.Add(Glyph("Check", Tick()));

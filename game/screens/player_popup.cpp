@@ -139,6 +139,8 @@ void PlayerPopup::OnReturn() {
 }
 
 void PlayerPopup::HideAll() {
+    // Nothing of an earlier player (or white pictures of none) while the record is read.
+    if (playerView) Show(&playerView->gameObject(), false);
     Show(infoGo, false);
     for (auto& [name, go] : bubbleGos) Show(go, false);
     if (!bubbleGos.empty()) Refit(bubbleGos.front().second);
@@ -229,6 +231,7 @@ Engine::Routine PlayerPopup::Read_Routine(uint64_t serial) {
 }
 
 void PlayerPopup::Fill(const Data::PlayerData& record, bool fromDatabase) {
+    if (playerView) Show(&playerView->gameObject(), true);
     Show(infoGo, true);
     Show(onlineGo, fromDatabase);
     // The score block may itself be a bubble: it then shows with them.

@@ -67,7 +67,7 @@ TEST_F(PauseSettingsTest, ThePauseStopsGameTimeAndTheSettingsKeepItStoppedUntilT
     EXPECT_EQ(director->pauseRequests, 1) << "the settings hold the pause the pause popup let go";
     EXPECT_EQ(game.world->time().timeScale, 0);
 
-    ASSERT_TRUE(game.Tap("Settings/Form/Close"));
+    ASSERT_TRUE(game.Tap("Settings/Form/Back"));
     ASSERT_TRUE(game.WaitPresented("Pause")) << "closing the settings goes back to the pause";
     EXPECT_TRUE(game.WaitReturned("Settings"));
     EXPECT_DOUBLE_EQ(game.world->time().time, paused) << "no game time passed while paused";
@@ -150,7 +150,7 @@ TEST_F(PauseSettingsTest, EachSwitchChangesItsSettingAtOnceAndTheSettingsAreKept
     auto* control = game.Popups()->transform().Find("Settings/Form/Control/Icon");
     EXPECT_GT(control->localScale().x, 0) << "the controls' sign points right";
 
-    ASSERT_TRUE(game.Tap("Settings/Form/Close"));
+    ASSERT_TRUE(game.Tap("Settings/Form/Back"));
     ASSERT_TRUE(game.WaitReturned("Settings"));
     game.Popups()->ReturnAll();
     game.Frames(60);
@@ -191,7 +191,7 @@ TEST_F(PauseSettingsTest, TheProfileIsSavedOncePerVisitAndOnlyWhenASwitchChanged
     auto start = saved();
     for (int visit = 0; visit < 2; ++visit) {
         ShowSettings();
-        ASSERT_TRUE(game.Tap("Settings/Form/Close"));
+        ASSERT_TRUE(game.Tap("Settings/Form/Back"));
         ASSERT_TRUE(game.WaitReturned("Settings"));
         game.Popups()->ReturnAll();
         game.Frames(30);
@@ -202,7 +202,7 @@ TEST_F(PauseSettingsTest, TheProfileIsSavedOncePerVisitAndOnlyWhenASwitchChanged
     ASSERT_TRUE(game.Tap("Settings/Form/Stick"));
     game.Frames(10);
     EXPECT_EQ(saved(), start) << "not while the popup is out";
-    ASSERT_TRUE(game.Tap("Settings/Form/Close"));
+    ASSERT_TRUE(game.Tap("Settings/Form/Back"));
     ASSERT_TRUE(game.WaitReturned("Settings"));
     EXPECT_NE(saved(), start) << "saved once it has gone";
 }
@@ -226,7 +226,7 @@ TEST_F(PauseSettingsTest, TheLanguageButtonLeadsToTheLanguagesAndBackWithoutTheP
     ASSERT_TRUE(game.WaitPresented("Languages"));
     EXPECT_TRUE(game.WaitReturned("Settings"));
     EXPECT_FALSE(game.IsShown("Pause")) << "leaving for the languages does not go back to the pause";
-    ASSERT_TRUE(game.Tap("Languages/Form/Close"));
+    ASSERT_TRUE(game.Tap("Languages/Form/Back"));
     ASSERT_TRUE(game.WaitPresented("Settings")) << "the settings come back after the languages";
     EXPECT_FALSE(game.IsShown("Pause"));
     EXPECT_EQ(game.world->time().timeScale, 0) << "paused all along";
@@ -235,7 +235,7 @@ TEST_F(PauseSettingsTest, TheLanguageButtonLeadsToTheLanguagesAndBackWithoutTheP
 TEST_F(PauseSettingsTest, TheIdIsCopiedAndTheCopySignComesBackOnTheNextVisit) {
     ShowSettings();
     EXPECT_FALSE(game.Popups()->transform().Find("Settings/Form/PlayerId")->gameObject().activeSelf()) << "no account, no id";
-    ASSERT_TRUE(game.Tap("Settings/Form/Close"));
+    ASSERT_TRUE(game.Tap("Settings/Form/Back"));
     ASSERT_TRUE(game.WaitReturned("Settings"));
     game.Popups()->ReturnAll();
     game.auth->SignInAnonymously({});
@@ -250,7 +250,7 @@ TEST_F(PauseSettingsTest, TheIdIsCopiedAndTheCopySignComesBackOnTheNextVisit) {
     EXPECT_EQ(game.Text("Settings/Form/PlayerId/TapToCopy"), "Copied!");
     EXPECT_EQ(settings->tapToCopyLabel->color, settings->copiedColor);
 
-    ASSERT_TRUE(game.Tap("Settings/Form/Close"));
+    ASSERT_TRUE(game.Tap("Settings/Form/Back"));
     ASSERT_TRUE(game.WaitReturned("Settings"));
     game.Popups()->ReturnAll();
     ShowSettings();

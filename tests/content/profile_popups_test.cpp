@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "content/startup_scene.h"
 #include "engine/format.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "framework/button.h"
+#include "framework/sprites.h"
 #include "framework/pool.h"
 #include "framework/popup_gear.h"
 #include "game/data/player_data.h"
@@ -25,6 +27,7 @@
 #include "game/screens/nickname_text.h"
 #include "game/screens/pause_popup.h"
 #include "game/screens/player_popup.h"
+#include "game/screens/player_view.h"
 #include "game/screens/settings_popup.h"
 #include "platform/localization.h"
 #include "profile_game.h"
@@ -199,7 +202,7 @@ TEST_F(ProfilePopupsTest, ClosingTheAvatarsWithoutOkChangesNothing) {
     game.Popups()->Get("Avatars");
     ASSERT_TRUE(game.WaitPresented("Avatars"));
     ASSERT_TRUE(game.TapCell("Avatars/Form/List", 11));
-    ASSERT_TRUE(game.Tap("Avatars/Form/Close"));
+    ASSERT_TRUE(game.Tap("Avatars/Form/Back"));
     ASSERT_TRUE(game.WaitReturned("Avatars"));
     EXPECT_EQ(Record().avatar, "3");
 }
@@ -221,6 +224,14 @@ TEST_F(ProfilePopupsTest, ALanguageSwitchesEveryTextAtOnceAndIsKeptAcrossARestar
     EXPECT_EQ(content.GetChild(0)->Find("Name")->gameObject().GetComponent<Engine::Label>()->text, "English")
         << "each language by its own name";
     EXPECT_EQ(Record().language, "de");
+    for (auto [family, german] : {std::pair{"Rating", "Ranglisten"}, {"NoServerConnection", "Keine Verbindung"},
+                                  {"Nickname", "Dein Spitzname"}}) {
+        game.Popups()->Get(family);
+        game.Frames();
+        EXPECT_EQ(game.Text(std::string(family) + "/Form/Title"), german) << "every popup: " << family;
+        game.Popups()->Return(family);
+        game.Frames(30);
+    }
 
     ASSERT_TRUE(game.Restart());
     EXPECT_EQ(game.localization->CurrentLanguageCode(), "de");
@@ -228,6 +239,7 @@ TEST_F(ProfilePopupsTest, ALanguageSwitchesEveryTextAtOnceAndIsKeptAcrossARestar
     Velorin::PausePopup::Show(*game.world);
     ASSERT_TRUE(game.WaitPresented("Pause"));
     EXPECT_EQ(game.Text("Pause/Form/Resume/Caption"), "Weiter");
+    EXPECT_EQ(game.Text("Rating/Form/Title"), "Ranglisten") << "made before the saved language was applied";
 }
 
 TEST_F(ProfilePopupsTest, AGermanTableThatIsNotJsonLeavesTheGameInEnglishAndTheProfileWhole) {
@@ -251,6 +263,15 @@ TEST_F(ProfilePopupsTest, AGermanTableThatIsNotJsonLeavesTheGameInEnglishAndTheP
     EXPECT_EQ(Record().nickname, nickname) << "the profile is read as it was";
 }
 
+TEST_F(ProfilePopupsTest, ASavedLanguageTheListDoesNotOfferIsSaidAndTheGameStaysInEnglish) {
+    game.Player()->SetLanguage("xx");
+    game.Player()->SaveCache();
+    Engine::LogCapture log;
+    ASSERT_TRUE(game.Restart());
+    EXPECT_TRUE(log.Contains("[ProfileSettings] The saved language \"xx\" is not offered: \"en\" is shown"));
+    EXPECT_EQ(game.localization->CurrentLanguageCode(), "en");
+}
+
 TEST_F(ProfilePopupsTest, AnotherPlayersProfileCountsOneViewEachTimeAndOnesOwnNone) {
     game.auth->SignInAnonymously({});
     game.Frames(4);
@@ -263,7 +284,7 @@ TEST_F(ProfilePopupsTest, AnotherPlayersProfileCountsOneViewEachTimeAndOnesOwnNo
         EXPECT_EQ(game.Text("Player/Form/Info/Bubbles/Views/Text"), "<sprite=\"Views\" index=0> " + std::to_string(41 + opening));
         EXPECT_EQ(game.Text("Player/Form/PlayerView/Nickname"), "Orbiter") << "no edit sign on another's name";
         EXPECT_FALSE(game.Popups()->transform().Find("Player/Form/PlayerView/FlagButton")->gameObject().GetComponent<Framework::Button>()->Interactable());
-        ASSERT_TRUE(game.Tap("Player/Form/Close"));
+        ASSERT_TRUE(game.Tap("Player/Form/Back"));
         ASSERT_TRUE(game.WaitReturned("Player"));
     }
     // One's own, read from the database.
@@ -311,14 +332,14 @@ TEST_F(ProfilePopupsTest, AProfileOpenedFromTheRatingsReopensThemWhenClosed) {
     Velorin::PlayerPopup::ShowFor(*game.world, "rival", true, false);
     ASSERT_TRUE(game.WaitPresented("Player"));
     EXPECT_FALSE(pool->IsGot("Rating"));
-    ASSERT_TRUE(game.Tap("Player/Form/Close"));
+    ASSERT_TRUE(game.Tap("Player/Form/Back"));
     EXPECT_TRUE(pool->IsGot("Rating"));
     ASSERT_TRUE(game.WaitReturned("Player"));
     pool->ReturnAll();
     game.Frames(60);
     Velorin::PlayerPopup::ShowFor(*game.world, "rival");
     ASSERT_TRUE(game.WaitPresented("Player"));
-    ASSERT_TRUE(game.Tap("Player/Form/Close"));
+    ASSERT_TRUE(game.Tap("Player/Form/Back"));
     EXPECT_FALSE(pool->IsGot("Rating")) << "not from the ratings this time";
 }
 
@@ -395,6 +416,53 @@ TEST(LocalizeTimeSpanTest, UnitsAreTheLanguagesAndASpanUnderAMinuteReadsAsOne) {
     for (auto c : cases) EXPECT_EQ(Velorin::PlayerPopup::LocalizeTimeSpan(&l, c.seconds, c.ago), c.english) << c.seconds;
     ASSERT_TRUE(l.SetCurrentLanguage("de"));
     for (auto c : cases) EXPECT_EQ(Velorin::PlayerPopup::LocalizeTimeSpan(&l, c.seconds, c.ago), c.german) << c.seconds;
+}
+
+}  // namespace
+
+namespace {
+
+// A view on its own: the sets are the game's, the parts plain images and labels.
+TEST(PlayerViewTest, EachRecordDrawsItsOwnSkinAvatarFlagAndACleanNickname) {
+    Engine::World world;
+    world.resources().SetAssetRoot(VELORIN_ASSETS_DIR);
+    Platform::Localization localization(world.resources());
+    ASSERT_TRUE(localization.Load());
+    world.SetService(&localization);
+    Content::RegisterSceneTemplates(world);
+    auto set = [&](const char* name) {
+        Engine::GameObject* go = world.Instantiate(*world.resources().Find(std::string("Prefabs/System/") + name));
+        go->SetActive(true);
+        return go->GetComponent<Framework::Sprites>();
+    };
+    Framework::Sprites *avatars = set("Avatars"), *flags = set("Flags"), *offers = set("Offers");
+    auto part = [&](const char* name) { return Engine::RectTransform::Create(world, name, nullptr); };
+    auto* view = world.CreateObject("View")->AddComponent<Velorin::PlayerView>();
+    view->avatarImage = Engine::Ui::AddImage(*part("Avatar"), nullptr);
+    view->flagImage = Engine::Ui::AddImage(*part("Flag"), nullptr);
+    view->skinImage = Engine::Ui::AddImage(*part("Skin"), nullptr);
+    view->nicknameLabel = Engine::Ui::AddLabel(*part("Nickname"), "", 30);
+
+    auto record = [](const char* avatar, const char* country, const char* nickname, std::u16string equiped) {
+        auto r = std::make_shared<Velorin::Data::PlayerData>();
+        r->avatar = avatar;
+        r->country = country;
+        r->nickname = nickname;
+        r->equiped = equiped;
+        return r;
+    };
+    view->Init(avatars, flags, offers, record("7", "FR", "<b>Orbiter</b>", {1, 24}), 3, 1, false);
+    EXPECT_EQ(view->avatarImage->sprite, avatars->Get("7"));
+    EXPECT_EQ(view->flagImage->sprite, flags->Get("FR"));
+    EXPECT_EQ(view->skinImage->sprite, offers->Get("24"));
+    EXPECT_EQ(view->nicknameLabel->text, "bOrbiter/b");
+    // The same view for the next record, as a pooled popup or row shows one after the other.
+    view->Init(avatars, flags, offers, record("99", "ZZ", "Zed", {}), 1, 1, true);
+    EXPECT_EQ(view->avatarImage->sprite, avatars->Get("1")) << "an avatar there is none of";
+    EXPECT_EQ(view->flagImage->sprite, flags->Get("Unknown"));
+    EXPECT_EQ(view->skinImage->sprite, offers->Get("21")) << "the default skin, not the last record's";
+    EXPECT_EQ(view->nicknameLabel->text, "Zed <sprite=\"Edit\" index=0>");
+    world.ClearService(&localization);
 }
 
 }  // namespace

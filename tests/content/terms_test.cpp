@@ -3,7 +3,7 @@
 // How a term is added: write it into assets/localization/en.json (the English text is the one every
 // language falls back to) and into de.json, then use its key in the code. Keys are "Category/Key" where a
 // category exists, or a plain key the specification names ("TapToCopy"). Code names a term in one of the
-// ways the scan below finds: the first (or, with a world, the second) argument of Translate,
+// ways the scan below finds: the last argument of Translate, Text or Localized, the first of
 // GetTranslation, SetTerm or HasTerm, the term argument of the content helpers AddTerm and AddPill, or a
 // "Category/Key" text anywhere. A term made at run time ("Languages/" + name, "Tips/T_{0}") is not
 // scanned: tests of its own check those (here: every language of the list has its name).
@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,19 +98,24 @@ std::optional<std::string> Literal(const std::string& arg) {
 }
 
 // Which argument of each term-taking call is the term: -1 the last one.
-const std::map<std::string, int> kTermArgument = {{"Translate", -1}, {"GetTranslation", 0}, {"SetTerm", 0},
-                                                  {"HasTerm", 0},    {"AddTerm", 4},        {"AddPill", 4}};
+const std::map<std::string, int> kTermArgument = {{"Translate", -1}, {"Text", -1},    {"GetTranslation", 0},
+                                                  {"SetTerm", 0},    {"HasTerm", 0}, {"AddTerm", 4},
+                                                  {"AddPill", 4},    {"Localized", -1}};
 
 // The terms one source text names, with their lines.
 std::vector<Use> TermsIn(const std::string& text, const std::string& file, const std::set<std::string>& categories) {
     std::vector<Use> uses;
     auto lineOf = [&](size_t at) { return file + ":" + std::to_string(std::count(text.begin(), text.begin() + at, '\n') + 1); };
-    static const std::regex call(R"(\b(Translate|GetTranslation|SetTerm|HasTerm|AddTerm|AddPill)\s*\()");
+    static const std::regex call(R"(\b(Translate|Text|GetTranslation|SetTerm|HasTerm|AddTerm|AddPill|Localized)\s*\()");
     for (auto it = std::sregex_iterator(text.begin(), text.end(), call); it != std::sregex_iterator(); ++it) {
         size_t open = it->position() + it->length() - 1;
         // A declaration or definition names its parameters, not terms.
         std::vector<std::string> args = Arguments(text, open);
-        int index = kTermArgument.at((*it)[1].str());
+        const std::string name = (*it)[1].str();
+        // Text is the screens' Text(world, term); other things are called Text too (a reader's r.Text("id")).
+        if (name == "Text" && (args.size() != 2 || (it->position() > 0 && std::strchr(".>", text[it->position() - 1]))))
+            continue;
+        int index = kTermArgument.at(name);
         if (index < 0) index = static_cast<int>(args.size()) - 1;
         if (index < 0 || index >= static_cast<int>(args.size())) continue;
         if (auto term = Literal(args[index]); term && !term->empty()) uses.push_back({*term, lineOf(it->position())});
@@ -145,17 +151,19 @@ TEST(TermScanTest, TheScanFindsTheTermsOfCallsHelpersAndCategoriesAndNothingElse
         Translate(world, "Languages/" + name);
         Translate(world, "Months/Month_" + std::to_string(month));
         SetTerm(term_);
+        r.Text("id");
+        Localized(AddText(form, "Title", {0, 1}, {2, 3}, "", 60), "Countries/Title");
         Find("Prefabs/Popups/Pause");
         Find("Settings/Form");
         std::string Translate(const std::string& term) const;
     )";
     std::vector<std::string> found;
-    for (const Use& use : TermsIn(source, "x.cpp", {"Tips", "Pause", "Settings", "Popups", "Languages"}))
+    for (const Use& use : TermsIn(source, "x.cpp", {"Tips", "Pause", "Settings", "Popups", "Languages", "Months"}))
         found.push_back(use.term + "@" + use.where);
     // "Settings/Form" is two parts of a term category: the code keeps such texts for terms.
     std::vector<std::string> expected = {"Registered@x.cpp:2", "Tips/T_3@x.cpp:3",     "Pause/Missing@x.cpp:4",
                                          "Settings/Title@x.cpp:5", "Popups/Ok@x.cpp:6", "Popups/Retry@x.cpp:7",
-                                         "Settings/Form@x.cpp:12"};
+                                         "Countries/Title@x.cpp:12", "Settings/Form@x.cpp:14"};
     std::sort(found.begin(), found.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected) << "a dynamic term, a name passed on and a deeper path are not terms; a two-part "

@@ -38,7 +38,7 @@ TEST(ProfileSceneTest, TheNicknameAvatarLanguageAndControlsSideChangedByTapsAreK
     fs::path dir = Testing::TempDir("profile_scene");
     const std::string change =
         "open Settings; tap Settings/Form/Control; tap Settings/Form/Language; tap Languages/Form/List/Content#1;"
-        "tap Languages/Form/Close; tap Settings/Form/Close; tap Pause/Form/Resume; wait 1;"
+        "tap Languages/Form/Back; tap Settings/Form/Back; tap Pause/Form/Resume; wait 1;"
         "open Nickname; tap Nickname/Form/Field; erase; type Zed Nova; tap Nickname/Form/PlayerView/AvatarButton;"
         "tap Avatars/Form/List/Content#6; tap Avatars/Form/Ok; tap Nickname/Form/Ok; wait 1; log; quit";
     Testing::ProgramResult first = RunProfile(dir / "data", change, 6000);
