@@ -9,10 +9,8 @@
 #include "framework/localize.h"
 #include "framework/pool.h"
 #include "framework/popup_gear.h"
-#include "framework/sprites.h"
 #include "game/data/player_profile.h"
 #include "game/progress/balance.h"
-#include "game/online/facebook_data.h"
 #include "game/progress/player.h"
 #include "game/screens/avatars_popup.h"
 #include "game/screens/level_progress.h"
@@ -41,10 +39,7 @@ void NicknamePopup::Awake() {
 void NicknamePopup::InjectDependencies() {
     Popup::InjectDependencies();
     if (!director) return;
-    avatars = director->Get<Framework::Sprites>("Avatars");
-    flags = director->Get<Framework::Sprites>("Flags");
-    offers = director->Get<Framework::Sprites>("Offers");
-    if (playerView) playerView->facebookData = director->Get<FacebookData>("FacebookData");
+    if (playerView) playerView->TakeSets(*director);
 }
 
 void NicknamePopup::OnGet() {
@@ -107,7 +102,7 @@ void NicknamePopup::RefreshView() {
     std::shared_ptr<Data::PlayerData> data = player ? player->GetData() : nullptr;
     if (!playerView || !data) return;
     LevelProgress progress = LevelProgressOf(balance.Get(), data->totalScore);
-    playerView->Init(avatars.Get(), flags.Get(), offers.Get(), data, progress.level, progress.rank, false);
+    playerView->Init(data, progress.level, progress.rank, false);
 }
 
 void NicknamePopup::Follow(bool on) {

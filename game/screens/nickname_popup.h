@@ -24,8 +24,7 @@ class Label;
 }  // namespace Engine
 namespace Framework {
 class Button;
-class Sprites;
-}  // namespace Framework
+}
 
 namespace Velorin {
 
@@ -41,8 +40,6 @@ public:
     Framework::Button* behindButton = nullptr;
     Engine::Label* loginLabel = nullptr;
     PlayerView* playerView = nullptr;
-
-    Engine::Handle<Framework::Sprites> avatars, flags, offers;
 
     bool canClose = true;
     std::string prevInputFieldContent;

@@ -2,9 +2,7 @@
 
 #include "engine/game_object.h"
 #include "engine/world.h"
-#include "framework/sprites.h"
 #include "game/progress/balance.h"
-#include "game/online/facebook_data.h"
 #include "game/progress/player.h"
 #include "platform/analytics.h"
 #include "game/screens/level_progress.h"
@@ -22,10 +20,7 @@ void PlayerCard::InjectDependencies() {
     RichNotified::InjectDependencies();
     Framework::Director* d = director ? director.Get() : Framework::Director::Of(world());
     if (!d) return;
-    avatars = d->Get<Framework::Sprites>("Avatars");
-    flags = d->Get<Framework::Sprites>("Flags");
-    offers = d->Get<Framework::Sprites>("Offers");
-    if (playerView) playerView->facebookData = d->Get<FacebookData>("FacebookData");
+    if (playerView) playerView->TakeSets(*d);
     // A card already on screen follows the player it has only now been given.
     if (isActiveAndEnabled()) {
         Follow(false);
@@ -68,7 +63,7 @@ void PlayerCard::Refresh() {
     std::shared_ptr<Data::PlayerData> data = p ? p->GetData() : nullptr;
     if (!data || !playerView) return;
     LevelProgress progress = LevelProgressOf(balance.Get(), data->totalScore);
-    playerView->Init(avatars.Get(), flags.Get(), offers.Get(), data, progress.level, progress.rank, false);
+    playerView->Init(data, progress.level, progress.rank, false);
     PaintLevelBar(progress, ranksColors, levelUpFill, levelUpBack);
 }
 

@@ -18,9 +18,6 @@ namespace Engine {
 class GameObject;
 class Image;
 }  // namespace Engine
-namespace Framework {
-class Sprites;
-}
 
 namespace Velorin {
 
@@ -34,8 +31,6 @@ public:
     Engine::Image* levelUpFill = nullptr;
     Engine::Image* levelUpBack = nullptr;  // keeps its own alpha
     Engine::GameObject* exclamationGo = nullptr;
-
-    Engine::Handle<Framework::Sprites> avatars, flags, offers;
 
     void Refresh();
     // Logs "ViewSelf" and opens the own profile.

@@ -24,7 +24,6 @@
 #include "game/data/balance_data.h"
 #include "game/data/player_data.h"
 #include "game/progress/balance.h"
-#include "game/online/facebook_data.h"
 #include "game/progress/player.h"
 #include "platform/analytics.h"
 #include "game/screens/level_progress.h"
@@ -108,10 +107,7 @@ PlayerPopup* PlayerPopup::ShowFor(Engine::World& world, const std::string& playe
 void PlayerPopup::InjectDependencies() {
     Popup::InjectDependencies();
     if (!director) return;
-    avatars = director->Get<Framework::Sprites>("Avatars");
-    flags = director->Get<Framework::Sprites>("Flags");
-    offers = director->Get<Framework::Sprites>("Offers");
-    if (playerView) playerView->facebookData = director->Get<FacebookData>("FacebookData");
+    if (playerView) playerView->TakeSets(*director);
     languages = director->Get<Framework::Sprites>("Languages");
 }
 
@@ -250,8 +246,7 @@ void PlayerPopup::Fill(const Data::PlayerData& record, bool fromDatabase) {
 
     LevelProgress progress = LevelProgressOf(balance.Get(), record.totalScore);
     if (playerView)
-        playerView->Init(avatars.Get(), flags.Get(), offers.Get(), std::make_shared<const Data::PlayerData>(record),
-                         progress.level, progress.rank, myself);
+        playerView->Init(std::make_shared<const Data::PlayerData>(record), progress.level, progress.rank, myself);
     PaintLevelBar(progress, ranksColors, levelUpFill, levelUpBack);
     SetText(levelLabel, Format("<sprite=\"Plasma\" index=0>{0}/{1}", progress.intoLevel, progress.delta));
 
@@ -329,6 +324,7 @@ void PlayerPopup::FillSkins(const Data::PlayerData& record) {
     for (const Data::OfferData& offer : balanceData->offers)
         if (Holds(record.bought, offer.id)) owned.push_back(offer.id);
     Show(skinsBubbleFakeGo, owned.empty());
+    Engine::Handle<Framework::Sprites> offers = playerView ? playerView->offers : Engine::Handle<Framework::Sprites>();
     // The items wave in over frames: what they show goes with them.
     skinsItems->Wave(static_cast<int>(owned.size()),
                      [owned, equiped = record.equiped, set = offers](int i, Framework::Poolable* item) {

@@ -88,7 +88,7 @@ public:
     Engine::GameObject* noConnectionGo = nullptr;
     float readTimeout = 5;
 
-    Engine::Handle<Framework::Sprites> avatars, flags, offers, languages;
+    Engine::Handle<Framework::Sprites> languages;
 
     // --- state ---
     bool myself = false;

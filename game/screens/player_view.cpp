@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/game_object.h"
+#include "framework/director.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "framework/sprites.h"
@@ -34,6 +35,17 @@ void PlayerView::Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet
     SetNickname(record.nickname.value_or(""), editableIcon);
     SetLevel(level, rank);
     SetSkin(SkinOf(record));
+}
+
+void PlayerView::TakeSets(const Framework::Director& director) {
+    avatars = director.Get<Framework::Sprites>("Avatars");
+    flags = director.Get<Framework::Sprites>("Flags");
+    offers = director.Get<Framework::Sprites>("Offers");
+    facebookData = director.Get<FacebookData>("FacebookData");
+}
+
+void PlayerView::Init(std::shared_ptr<const Data::PlayerData> data, int32_t level, int32_t rank, bool editableIcon) {
+    Init(avatars.Get(), flags.Get(), offers.Get(), std::move(data), level, rank, editableIcon);
 }
 
 void PlayerView::SetAvatar(const std::string& avatar) {

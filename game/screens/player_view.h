@@ -24,8 +24,9 @@ class Image;
 class Label;
 }  // namespace Engine
 namespace Framework {
+class Director;
 class Sprites;
-}
+}  // namespace Framework
 namespace Velorin {
 namespace Data {
 struct PlayerData;
@@ -57,6 +58,9 @@ public:
 
     void Init(Framework::Sprites* avatarSet, Framework::Sprites* flagSet, Framework::Sprites* offerSet,
               std::shared_ptr<const Data::PlayerData> data, int32_t level, int32_t rank, bool editableIcon);
+    // The sets "Avatars", "Flags" and "Offers" and the "FacebookData" of the director, for the Init below.
+    void TakeSets(const Framework::Director& director);
+    void Init(std::shared_ptr<const Data::PlayerData> data, int32_t level, int32_t rank, bool editableIcon);
     // The avatar by its number as text ("1" when empty or unknown).
     void SetAvatar(const std::string& avatar);
     // The flag by country code (the generic flag when unknown) and the code as text.
