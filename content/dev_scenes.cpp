@@ -3,6 +3,7 @@
 #include "content/boards_scene.h"
 #include "content/gallery_scene.h"
 #include "content/profile_scene.h"
+#include "content/shop_scene.h"
 #include "content/stores_scene.h"
 #include "content/ultas_scene.h"
 #include "content/world_scene.h"
@@ -16,6 +17,7 @@ const DevScene kScenes[] = {
     {"world", [](Engine::World& world, const DevSceneOptions& options) { return BuildWorldScene(world, options.shuffle); }},
     {"boards", [](Engine::World& world, const DevSceneOptions&) { return BuildBoardsScene(world); }},
     {"ultas", [](Engine::World& world, const DevSceneOptions&) { return BuildUltasScene(world); }},
+    {"shop", [](Engine::World& world, const DevSceneOptions&) { return BuildShopScene(world); }},
     {"profile", [](Engine::World& world, const DevSceneOptions&) { return BuildProfileScene(world); }},
 };
 

@@ -29,6 +29,8 @@ const Kind kKinds[] = {
     {"SpeedUp", true, true, Color(0.6f, 1, 0.6f)},        {"Forsage", true, true, Color(1, 0.55f, 0.3f)},
     {"Shock", false, true, Color(0.7f, 0.8f, 1)},         {"ShieldEnded", false, true, Color(1, 0.5f, 0.5f)},
     {"Go", false, true, Color::White()},                  {"BulletEnded", false, true, Color(1, 0.85f, 0.4f)},
+    {"LoadingAds", false, true, Color(1, 0.85f, 0.45f)},  {"AdsRemoved", false, true, Color(0.55f, 1, 0.7f)},
+    {"PaymentDeclined", false, true, Color(1, 0.5f, 0.5f)},
 };
 
 constexpr float kStopAt = 0.3f;  // a stopable message freezes here, fully shown

@@ -5,6 +5,7 @@
 
 #include "content/art/art.h"
 #include "content/board_popups.h"
+#include "content/monetization_popups.h"
 #include "content/profile_popups.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
@@ -134,6 +135,7 @@ void RegisterPopupTemplates(Engine::World& world) {
                                    Engine::Template{look.name, true, [l](Engine::GameObject& root) { BuildPopup(root, *l); }});
     }
     RegisterBoardPopupTemplates(world);
+    RegisterMonetizationPopups(world);
     RegisterProfilePopupTemplates(world);
 }
 
@@ -150,6 +152,7 @@ void BuildPopupsPool(Engine::GameObject& root) {
     std::vector<std::string> names;
     for (const PopupLook& look : kPopups) names.push_back(look.name);
     for (const char* name : BoardPopupNames()) names.push_back(name);
+    for (const char* name : MonetizationPopupNames()) names.push_back(name);
     for (const char* name : ProfilePopupNames()) names.push_back(name);
     for (const std::string& name : names)
         pool->objectsConfigs.push_back({name, root.world().resources().Find("Prefabs/Popups/" + name), 1, false, "Self", false});

@@ -3,6 +3,7 @@
 #include "content/curtain_view.h"
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
+#include "content/monetization_objects.h"
 #include "content/popups.h"
 #include "content/sound/sounds.h"
 #include "content/sprite_sets.h"
@@ -45,11 +46,12 @@ void BuildProfileSettings(Engine::GameObject& go) {
 }
 
 const SceneObject kSystemObjects[] = {
-    {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", nullptr},
+    {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", BuildPurchaser},
     {"FacebookData", "", BuildFacebookData},       {"Popups", "", BuildPopupsPool},  {"Effects", "", BuildEffectsPool},
     {"Messages", "", BuildMessagesPool}, {"Avatars", "", BuildSprites},    {"Flags", "", BuildSprites},
     {"Icons", "", BuildSprites},         {"Languages", "", BuildSprites},  {"Offers", "", BuildSprites},
     {"Planets", "", BuildSprites},
+    {"Advertiser", "", BuildAdvertiser}, {"Reminder", "", BuildReminder},  {"StorePrompts", "", BuildStorePrompts},
     {"ProfileSettings", "", BuildProfileSettings},
 };
 const SceneObject kCoreObjects[] = {

@@ -1,6 +1,7 @@
 #include "game/popup.h"
 
 #include "engine/audio/audio_source.h"
+#include "engine/game_object.h"
 #include "framework/director.h"
 #include "framework/popup_gear.h"
 
@@ -10,6 +11,12 @@ void Popup::Awake() {
     RichPoolable::Awake();
     Gear = GetComponent<Framework::PopupGear>();
     audioSource = GetComponent<Engine::AudioSource>();
+}
+
+bool Popup::IsShown() const {
+    using Stage = Framework::PopupGear::Stage;
+    return gameObject().activeInHierarchy() && Gear &&
+           (Gear->CurrentStage == Stage::Presenting || Gear->CurrentStage == Stage::Presented);
 }
 
 void Popup::InjectDependencies() {

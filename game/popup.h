@@ -24,6 +24,9 @@ public:
     bool pause = false;
     bool musicPause = false;
 
+    // Out of the pool and not on its way back: sliding in or shown.
+    bool IsShown() const;
+
     void InjectDependencies() override;
     void OnGet() override;
     void OnReturn() override;

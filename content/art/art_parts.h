@@ -20,6 +20,7 @@ void AddWorldSprites(Engine::SpriteSet& set);
 void AddBodyPictures(Engine::SpriteSet& set);
 void AddBoardSprites(Engine::SpriteSet& set);
 void AddUltaSprites(Engine::SpriteSet& set);
+void AddShopSprites(Engine::SpriteSet& set);
 void AddProfileSprites(Engine::SpriteSet& set);
 
 // A painted picture as a sprite: ppu texture pixels per world unit, pivot normalized.

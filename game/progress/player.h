@@ -238,6 +238,8 @@ public:
     // Losing the focus notes the time; regaining it after more than an hour counts a launch.
     void OnApplicationFocus(bool focused);
     static constexpr int64_t kRelaunchAfterMs = 3600 * 1000;
+    // The analytics event of an action, to the world's analytics service (else to the log).
+    void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) const;
 
     void InjectDependencies() override;
     void OnEnabledInStage() override;
@@ -265,8 +267,6 @@ private:
     Balance* TheBalance() const;
     const Data::BalanceData* BalanceTree() const;
     std::string Region() const;
-    // The analytics event of an action, to the world's analytics service (else to the log).
-    void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& parameters) const;
     void ReadAnalytics();
     // A counter's transaction: absent becomes 1, a count one more; anything that is not a count starts at 1.
     static std::optional<std::string> CountOneMore(const std::string& current);
