@@ -28,10 +28,12 @@ Presentation::Presentation(Engine::World& world, Display& display)
     world.AddSystem(&events_);
     world.AddSystem(&audio_);
     world.AddSystem(&drawing_);
+    // Development scenes give taps and keys of their own through it.
+    world.SetService(&script_);
 }
 
 // The systems leave the world as they are destroyed.
-Presentation::~Presentation() = default;
+Presentation::~Presentation() { world_.ClearService(&script_); }
 
 bool Presentation::SaveScreenshot(const std::string& path) {
     const Engine::Bitmap* frame = drawing_.lastCapture();

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/sdl_clipboard.h"
 #include "engine/file_read.h"
 #include "engine/format.h"
 #include "engine/log.h"
@@ -24,6 +25,7 @@
 #include "platform/notifications/embedded_notifications.h"
 #include "platform/purchases/embedded_store.h"
 #include "platform/store_prompts/embedded_store_prompts.h"
+#include "platform/vibration.h"
 #include "platform/web_request.h"
 
 namespace App {
@@ -68,6 +70,13 @@ Services::Services(Engine::World& world, const CloudOptions& cloud)
 
     world.SetService<Platform::DeviceClock>(clock_.get());
     InstallStores(cloud.dataFolder);
+
+    // The desktop has no motor: a pulse is a log line. Without a window the clipboard is the process's own.
+    vibration_ = std::make_unique<Platform::LoggedVibration>();
+    if (world.application().isHeadless) clipboard_ = std::make_unique<Platform::MemoryClipboard>();
+    else clipboard_ = std::make_unique<SdlClipboard>();
+    world.SetService<Platform::Vibration>(vibration_.get());
+    world.SetService<Platform::Clipboard>(clipboard_.get());
 }
 
 Services::~Services() {
@@ -81,6 +90,8 @@ Services::~Services() {
     world_.ClearService<Platform::ReviewService>(prompts_.get());
     world_.ClearService<Platform::StorePage>(prompts_.get());
     world_.ClearService<Platform::UpdateManager>(prompts_.get());
+    world_.ClearService<Platform::Vibration>(vibration_.get());
+    world_.ClearService<Platform::Clipboard>(clipboard_.get());
     world_.ClearService<Platform::Analytics>(analytics_.get());
     world_.ClearService<Platform::GoogleSignIn>(googleSignIn_.get());
 }

@@ -22,6 +22,8 @@ class EmbeddedAdNetwork;
 class EmbeddedStore;
 class EmbeddedNotifications;
 class EmbeddedStorePrompts;
+class Clipboard;
+class Vibration;
 }  // namespace Platform
 
 namespace App {
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<Platform::EmbeddedStore> store_;
     std::unique_ptr<Platform::EmbeddedNotifications> notifications_;
     std::unique_ptr<Platform::EmbeddedStorePrompts> prompts_;
+    std::unique_ptr<Platform::Vibration> vibration_;
+    std::unique_ptr<Platform::Clipboard> clipboard_;
 };
 
 // The cloud options of a run: the command line's server and development identity, the rest from the

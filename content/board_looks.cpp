@@ -16,6 +16,7 @@
 #include "framework/button.h"
 #include "framework/grate.h"
 #include "framework/items.h"
+#include "framework/localize.h"
 #include "framework/pool.h"
 #include "framework/popup_gear.h"
 #include "framework/ribbon.h"
@@ -70,6 +71,17 @@ std::shared_ptr<Engine::Sprite> Panel(int width, int height, float radius, Color
     auto panel = Art::MakePanel(width / 2, height / 2, radius / 2, top, bottom, border);
     panels.emplace(key, panel);
     return panel;
+}
+
+Engine::Label* Localized(Engine::Label* label, const std::string& term) {
+    label->gameObject().AddComponent<Framework::Localize>()->SetTerm(term);
+    return label;
+}
+
+Framework::Button* Localized(Framework::Button* pill, const std::string& term) {
+    if (Engine::Transform* caption = pill->transform().Find("Caption"))
+        if (auto* label = caption->gameObject().GetComponent<Engine::Label>()) Localized(label, term);
+    return pill;
 }
 
 Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, bool behindCloses) {
@@ -240,9 +252,9 @@ void AddConnectionSigns(Velorin::Filler& filler, RectTransform& parent, Vector2 
     lost->gameObject().SetActive(false);
     filler.noServerConnectionButton = lost;
     if (!refresh) return;
-    Framework::Button* again =
-        AddPill(parent, "Refresh", position + Vector2{0, -150 * scale}, {300 * scale, 100 * scale},
-                Text(parent.world(), "Rating/Refresh"), kAccent, Art::Get("Board", "Refresh"));
+    Framework::Button* again = Localized(AddPill(parent, "Refresh", position + Vector2{0, -150 * scale}, {300 * scale, 100 * scale},
+                                                 "", kAccent, Art::Get("Board", "Refresh")),
+                                         "Rating/Refresh");
     again->gameObject().SetActive(false);
     filler.refreshButton = again;
 }

@@ -48,6 +48,9 @@ inline constexpr Color kButtonFace = Color::FromBytes(70, 92, 190);
 
 // The term in the current language.
 std::string Text(const Engine::World& world, const std::string& term);
+// Shows the term on the label, and again whenever the language changes; on a pill, on its caption.
+Engine::Label* Localized(Engine::Label* label, const std::string& term);
+Framework::Button* Localized(Framework::Button* pill, const std::string& term);
 
 // A rounded panel drawn once per look at half its size (it is shown at twice that, corners and all).
 std::shared_ptr<Engine::Sprite> Panel(int width, int height, float radius, Color top, Color bottom,

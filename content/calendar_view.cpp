@@ -33,7 +33,7 @@ void BuildCalendarItem(Engine::GameObject& root) {
                                  Panel(static_cast<int>(kCell.x), static_cast<int>(kCell.y), 36,
                                        Color::White(), Color(0.75f, 0.75f, 0.8f, 1), Color(1, 1, 1, 0.6f)));
     auto* cell = root.AddComponent<Velorin::CalendarItem>();
-    AddText(*rt, "Caption", {0, 84}, {kCell.x, 40}, Text(root.world(), "Calendar/Day"), 26, kText);
+    Localized(AddText(*rt, "Caption", {0, 84}, {kCell.x, 40}, "", 26, kText), "Calendar/Day");
     cell->dayLabel = AddText(*rt, "Day", {0, 44}, {kCell.x, 56}, "1", 48, kText, true);
     AddPicture(*rt, "Gem", {0, -22}, {86, 86}, Art::Get("Icons", "Gem"));
     cell->awardLabel = AddText(*rt, "Award", {0, -88}, {kCell.x, 50}, "", 36, kGold, true);
@@ -50,16 +50,15 @@ void BuildCalendarPopup(Engine::GameObject& root) {
     popup->behindButton = behind->gameObject().AddComponent<Framework::Button>();
     for (auto& state : popup->behindButton->states) state.color = Color::Clear();
     frame.gear->buttons.push_back({"BehindButton", popup->behindButton, Framework::PopupGear::Result::Close});
-    Engine::World& world = root.world();
     RectTransform& form = *frame.form;
-    AddText(form, "Title", {0, 650}, {700, 90}, Text(world, "Calendar/Title"), 62, kText, true);
-    AddText(form, "Subtitle", {0, 570}, {860, 60}, Text(world, "Calendar/Subtitle"), 34, kDimText);
+    Localized(AddText(form, "Title", {0, 650}, {700, 90}, "", 62, kText, true), "Calendar/Title");
+    Localized(AddText(form, "Subtitle", {0, 570}, {860, 60}, "", 34, kDimText), "Calendar/Subtitle");
     List grid = AddList(form, "Days", {0, -20}, {940, 1040}, "CalendarItem", ListKind::Grid, 4, kCell);
     popup->items = grid.items;
     popup->scrollRect = grid.scroll;
     popup->scrollRoller = grid.roller;
     popup->messageButton =
-        AddPill(form, "Message", {0, -620}, {920, 96}, Text(world, "Calendar/Message"), kAccent);
+        Localized(AddPill(form, "Message", {0, -620}, {920, 96}, "", kAccent), "Calendar/Message");
     popup->messageButton->gameObject().SetActive(false);
 }
 

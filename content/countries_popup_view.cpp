@@ -43,7 +43,7 @@ void BuildCountriesPopup(Engine::GameObject& root) {
     filler->functionName = "getCountries";
     popup->filler = filler;
     RectTransform& form = *frame.form;
-    AddText(form, "Title", {0, 630}, {600, 90}, Text(root.world(), "Countries/Title"), 60, kText, true);
+    Localized(AddText(form, "Title", {0, 630}, {600, 90}, "", 60, kText, true), "Countries/Title");
     AddCloseButton(frame, kForm);
     List list = AddList(form, "List", {0, -60}, {kRow.x + 20, 1200}, "CountryItem");
     popup->items = list.items;

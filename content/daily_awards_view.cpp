@@ -82,9 +82,8 @@ void BuildDailyAwardsPopup(Engine::GameObject& root) {
     filler->functionName = "getDailyAwards";
     popup->filler = filler;
     popup->behindButton = frame.behind;
-    Engine::World& world = root.world();
     RectTransform& form = *frame.form;
-    AddText(form, "Title", {0, 610}, {640, 90}, Text(world, "DailyAwards/Title"), 62, kText, true);
+    Localized(AddText(form, "Title", {0, 610}, {640, 90}, "", 62, kText, true), "DailyAwards/Title");
     popup->backGo = &AddCloseButton(frame, kForm)->gameObject();
 
     popup->leftButton = AddRoundButton(form, "Older", {-340, 500}, 90, Art::Get("Board", "ArrowLeft"));
@@ -98,12 +97,12 @@ void BuildDailyAwardsPopup(Engine::GameObject& root) {
     popup->items = podium.items;
     podium.scroll->horizontal = false;  // three places fit: nothing to scroll
     popup->emptyGo =
-        &AddText(form, "Empty", {0, -50}, {800, 120}, Text(world, "DailyAwards/Empty"), 40, kDimText)
+        &Localized(AddText(form, "Empty", {0, -50}, {800, 120}, "", 40, kDimText), "DailyAwards/Empty")
              ->gameObject();
     popup->emptyGo->SetActive(false);
     AddConnectionSigns(*filler, form, {0, -30}, 1, true);
 
-    popup->okButton = AddPill(form, "Ok", {0, -600}, {340, 120}, Text(world, "Popups/Ok"), kAccent);
+    popup->okButton = Localized(AddPill(form, "Ok", {0, -600}, {340, 120}, "", kAccent), "Popups/Ok");
     frame.gear->buttons.push_back({"Ok", popup->okButton, Framework::PopupGear::Result::Agree});
 }
 

@@ -2,6 +2,7 @@
 
 #include "content/boards_scene.h"
 #include "content/gallery_scene.h"
+#include "content/profile_scene.h"
 #include "content/shop_scene.h"
 #include "content/skins_scene.h"
 #include "content/stores_scene.h"
@@ -19,6 +20,7 @@ const DevScene kScenes[] = {
     {"ultas", [](Engine::World& world, const DevSceneOptions&) { return BuildUltasScene(world); }},
     {"shop", [](Engine::World& world, const DevSceneOptions&) { return BuildShopScene(world); }},
     {"skins", [](Engine::World& world, const DevSceneOptions&) { return BuildSkinsScene(world); }},
+    {"profile", [](Engine::World& world, const DevSceneOptions&) { return BuildProfileScene(world); }},
 };
 
 }  // namespace

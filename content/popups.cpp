@@ -6,6 +6,7 @@
 #include "content/art/art.h"
 #include "content/board_popups.h"
 #include "content/monetization_popups.h"
+#include "content/profile_popups.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/world.h"
 #include "framework/button.h"
+#include "framework/localize.h"
 #include "framework/pool.h"
 #include "framework/popup_gear.h"
 #include "game/popup.h"
@@ -57,18 +59,14 @@ const PopupLook kPopups[] = {
      {{"Disagree", "Popups/Disagree", Result::Disagree, false}, {"Agree", "Popups/Agree", Result::Agree, true}}},
 };
 
-std::string Text(const Engine::World& world, const std::string& term) {
-    Platform::Localization* localization = Platform::Localization::Of(world);
-    return localization ? localization->Translate(term) : term;
-}
-
 Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size, const std::string& term,
                        float fontSize, bool bold) {
     RectTransform* rt = Engine::Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
-    Engine::Label* label =
-        Engine::Ui::AddLabel(*rt, Text(parent.world(), term), fontSize, Color::FromBytes(232, 244, 255));
+    Engine::Label* label = Engine::Ui::AddLabel(*rt, "", fontSize, Color::FromBytes(232, 244, 255));
     label->bold = bold;
     label->raycastTarget = false;
+    // The term follows the language.
+    rt->gameObject().AddComponent<Framework::Localize>()->SetTerm(term);
     return label;
 }
 
@@ -138,6 +136,7 @@ void RegisterPopupTemplates(Engine::World& world) {
     }
     RegisterBoardPopupTemplates(world);
     RegisterMonetizationPopups(world);
+    RegisterProfilePopupTemplates(world);
 }
 
 void BuildPopupsPool(Engine::GameObject& root) {
@@ -154,6 +153,7 @@ void BuildPopupsPool(Engine::GameObject& root) {
     for (const PopupLook& look : kPopups) names.push_back(look.name);
     for (const char* name : BoardPopupNames()) names.push_back(name);
     for (const char* name : MonetizationPopupNames()) names.push_back(name);
+    for (const char* name : ProfilePopupNames()) names.push_back(name);
     for (const std::string& name : names)
         pool->objectsConfigs.push_back({name, root.world().resources().Find("Prefabs/Popups/" + name), 1, false, "Self", false});
 }

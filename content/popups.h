@@ -8,8 +8,8 @@ class World;
 
 namespace Content {
 
-// Registers "NoServerConnection", "Update" and "GDPRCompliance", the board popups (board_popups.h) and
-// the monetization popups (monetization_popups.h).
+// Registers "NoServerConnection", "Update" and "GDPRCompliance", the board popups (board_popups.h), the
+// monetization popups (monetization_popups.h) and the profile's and settings' popups (profile_popups.h).
 void RegisterPopupTemplates(Engine::World& world);
 // Makes the object the popups' canvas and pool, with one instance of every registered popup.
 void BuildPopupsPool(Engine::GameObject& root);

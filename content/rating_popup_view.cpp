@@ -104,9 +104,8 @@ void BuildTab(Velorin::RatingPopup& popup, RectTransform& tabs, int index, float
         state.color = state.name == "Selected" ? Color::White() : Color(0.62f, 0.68f, 0.85f, 1);
         if (state.name == "Selected") state.scale = {Framework::Button::Scale::Type::Absolute, 1.06f, 0.08f};
     }
-    Engine::World& world = tab->world();
     Engine::Label* caption =
-        AddText(*tab, "Caption", {0, -40}, {210, 44}, Text(world, captions[index]), 30, kText, true);
+        Localized(AddText(*tab, "Caption", {0, -40}, {210, 44}, "", 30, kText, true), captions[index]);
     switch (index) {
         case Velorin::RatingPopup::GlobalTab:
             AddPicture(*tab, "Icon", {0, 18}, {72, 72}, Art::Get("Board", "Globe"));
@@ -139,10 +138,9 @@ void BuildRatingPopup(Engine::GameObject& root) {
     auto* filler = root.AddComponent<Velorin::CloudFiller>();
     filler->functionName = "getRating";
     popup->filler = filler;
-    Engine::World& world = root.world();
     RectTransform& form = *frame.form;
 
-    AddText(form, "Title", {0, 770}, {600, 90}, Text(world, "Rating/Title"), 64, kText, true);
+    Localized(AddText(form, "Title", {0, 770}, {600, 90}, "", 64, kText, true), "Rating/Title");
     AddCloseButton(frame, kForm);
 
     popup->leftButton = AddRoundButton(form, "SeasonLeft", {-250, 672}, 84, Art::Get("Board", "ArrowLeft"));
@@ -159,7 +157,7 @@ void BuildRatingPopup(Engine::GameObject& root) {
     popup->items = list.items;
     popup->scrollRect = list.scroll;
     popup->scrollRoller = list.roller;
-    popup->emptyGo = &AddText(form, "Empty", {0, -60}, {800, 120}, Text(world, "Rating/Empty"), 40, kDimText)
+    popup->emptyGo = &Localized(AddText(form, "Empty", {0, -60}, {800, 120}, "", 40, kDimText), "Rating/Empty")
                           ->gameObject();
     popup->emptyGo->SetActive(false);
     AddConnectionSigns(*filler, form, {0, -40}, 1, true);
@@ -170,9 +168,9 @@ void BuildRatingPopup(Engine::GameObject& root) {
     popup->downButton = AddRoundButton(form, "Down", {-130, barY}, 104, Art::Get("Board", "ArrowDown"));
     popup->meButton =
         AddRoundButton(form, "Me", {0, barY}, 104, Art::Get("Board", "Me"), Color::FromBytes(30, 150, 140));
-    popup->dailyAwardsButton =
-        AddPill(form, "DailyAwards", {290, barY}, {300, 100}, Text(world, "Rating/Awards"),
-                Color::FromBytes(210, 140, 40), Art::Get("Icons", "Cup_Gold"));
+    popup->dailyAwardsButton = Localized(
+        AddPill(form, "DailyAwards", {290, barY}, {300, 100}, "", Color::FromBytes(210, 140, 40), Art::Get("Icons", "Cup_Gold")),
+        "Rating/Awards");
     popup->dailyAwardsButton->gameObject().SetActive(false);
 }
 

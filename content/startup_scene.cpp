@@ -7,6 +7,7 @@
 #include "content/monetization_objects.h"
 #include "content/popups.h"
 #include "content/run_templates.h"
+#include "content/sound/sounds.h"
 #include "content/sprite_sets.h"
 #include "content/world_templates.h"
 #include "content/stand_in_controls.h"
@@ -22,6 +23,7 @@
 #include "game/progress/balance.h"
 #include "game/progress/crypto.h"
 #include "game/progress/player.h"
+#include "game/screens/profile_settings.h"
 
 namespace Content {
 namespace {
@@ -41,6 +43,11 @@ void BuildBalance(Engine::GameObject& go) { go.AddComponent<Velorin::Balance>();
 void BuildPlayer(Engine::GameObject& go) { go.AddComponent<Velorin::Player>(); }
 void BuildFacebookData(Engine::GameObject& go) { go.AddComponent<Velorin::FacebookData>(); }
 void BuildSprites(Engine::GameObject& go) { BuildSpriteSet(go, go.name()); }
+void BuildProfileSettings(Engine::GameObject& go) {
+    auto* settings = go.AddComponent<Velorin::ProfileSettings>();
+    settings->mixer = &Sounds::Mixer();
+    settings->soundVolumeParameter = "SoundsVolume";
+}
 
 const SceneObject kSystemObjects[] = {
     {"Balance", "", BuildBalance},       {"Player", "", BuildPlayer},          {"Purchaser", "", BuildPurchaser},
@@ -49,6 +56,7 @@ const SceneObject kSystemObjects[] = {
     {"Icons", "", BuildSprites},         {"Languages", "", BuildSprites},  {"Offers", "", BuildSprites},
     {"Planets", "", BuildSprites},
     {"Advertiser", "", BuildAdvertiser}, {"Reminder", "", BuildReminder},  {"StorePrompts", "", BuildStorePrompts},
+    {"ProfileSettings", "", BuildProfileSettings},
 };
 const SceneObject kCoreObjects[] = {
     {"Game", "World", nullptr},

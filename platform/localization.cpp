@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "engine/format.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -19,14 +20,23 @@ std::optional<std::map<std::string, std::string>> Localization::ReadTable(const 
         Engine::Log::Error("[Localization] No table for the language \"" + code + "\"");
         return std::nullopt;
     }
-    auto doc = Engine::ParseJson(*text);
+    if (text->size() > kMaxTableBytes) {
+        Engine::Log::Error("[Localization] The table of \"" + code + "\" is too large (" + std::to_string(text->size()) +
+                           " bytes): it is not used");
+        return std::nullopt;
+    }
+    std::string error;
+    auto doc = Engine::ParseJson(*text, &error);
     if (!doc.is_object()) {
-        Engine::Log::Error("[Localization] The table of \"" + code + "\" is not a JSON object");
+        Engine::Log::Error("[Localization] The table of \"" + code + "\" is not a JSON object" +
+                           (doc.is_discarded() ? ": " + error : std::string()));
         return std::nullopt;
     }
     std::map<std::string, std::string> table;
-    for (auto& [term, value] : doc.items())
+    for (auto& [term, value] : doc.items()) {
         if (value.is_string()) table[term] = value.get<std::string>();
+        else Engine::Log::Error("[Localization] The term " + Engine::Quoted(term) + " of \"" + code + "\" is not a text: it is skipped");
+    }
     return table;
 }
 
@@ -54,10 +64,14 @@ bool Localization::Load() {
     return true;
 }
 
+bool Localization::HasLanguage(const std::string& code) const {
+    for (auto& l : languages_)
+        if (l.code == code) return true;
+    return false;
+}
+
 bool Localization::SetCurrentLanguage(const std::string& code) {
-    bool listed = false;
-    for (auto& l : languages_) listed |= l.code == code;
-    if (!listed) {
+    if (!HasLanguage(code)) {
         Engine::Log::Error("[Localization] Unknown language \"" + code + "\"");
         return false;
     }
@@ -65,6 +79,8 @@ bool Localization::SetCurrentLanguage(const std::string& code) {
     if (!table) return false;
     table_ = std::move(*table);
     current_ = code;
+    reported_.clear();
+    Engine::Log::Info("[Localization] Language \"" + code + "\"");
     LanguageChanged.Invoke();
     return true;
 }
@@ -77,7 +93,13 @@ std::string Localization::LanguageName(const std::string& code) const {
 
 std::optional<std::string> Localization::GetTranslation(const std::string& term) const {
     if (auto it = table_.find(term); it != table_.end()) return it->second;
-    if (auto it = english_.find(term); it != english_.end()) return it->second;
+    auto it = english_.find(term);
+    if (reported_.insert(term).second) {
+        if (it == english_.end()) Engine::Log::Error("[Localization] No text for the term " + Engine::Quoted(term));
+        else Engine::Log::Warning("[Localization] No \"" + current_ + "\" text for the term " + Engine::Quoted(term) +
+                                  ": the English one is shown");
+    }
+    if (it != english_.end()) return it->second;
     return std::nullopt;
 }
 

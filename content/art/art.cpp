@@ -34,7 +34,8 @@ constexpr Part kParts[] = {{"UI", AddUiSprites},         {"Icons", AddIcons},   
                            {"Ships", AddShips},          {"Flags", AddFlags},           {"Avatars", AddAvatars},
                            {"Languages", AddLanguages},  {"Offers", AddOffers},         {"Curtain", AddCurtainSprites},
                            {"Exclamation", AddExclamation},  {"World", AddWorldSprites}, {"Board", AddBoardSprites},
-                           {"Ultas", AddUltaSprites},        {"Shop", AddShopSprites}};
+                           {"Ultas", AddUltaSprites},        {"Shop", AddShopSprites},
+                           {"Profile", AddProfileSprites}};
 
 // Draws a set the first time it is asked for: start-up pays only for what the first screen shows.
 std::shared_ptr<SpriteSet> EnsureSet(std::string_view name) {

@@ -6,6 +6,8 @@
 // tips' marker), "World" (the mission map's rings, particles, rains' objects, UFOs, bullets, nebulae and
 // stars), "Board" (the signs of the board screens), "Ultas" (the abilities' shield, rings, sights,
 // marks and blasts) and "Shop" (gem packs, the equipped tick, the advert and sale signs).
+// "Profile": the signs of the profile and settings screens, the texts' "Edit" and "Views", and the rank
+// badges "Rank_1" to "Rank_6".
 #include <cstdint>
 #include <memory>
 #include <string_view>

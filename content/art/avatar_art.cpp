@@ -3,6 +3,7 @@
 
 #include "content/art/art_parts.h"
 #include "engine/random.h"
+#include "game/progress/player.h"
 
 namespace Content::Art {
 namespace {
@@ -15,7 +16,8 @@ std::shared_ptr<Engine::Sprite> Avatar(int index) {
     const int size = 128;
     Painter p(size, size);
     Vector2 c = p.center();
-    Color bg = Hex(backgrounds[index % 8]);
+    // Past the eighth the discs come round again, a shade darker.
+    Color bg = Shade(Hex(backgrounds[index % 8]), index < 8 ? 1.0f : index < 16 ? 0.78f : 1.18f);
     Color skin = Hex(skins[r.Range(0, 6)]);
     Color hair = Hex(hairs[r.Range(0, 6)]);
     p.Fill(Circle(c, 62), LinearGradient({0, 128}, Shade(bg, 1.25f), {0, 0}, Shade(bg, 0.7f)));
@@ -45,7 +47,8 @@ std::shared_ptr<Engine::Sprite> Avatar(int index) {
 }  // namespace
 
 void AddAvatars(Engine::SpriteSet& set) {
-    for (int i = 0; i < 8; ++i) set.Add(Avatar(i));
+    // One for every number a new player may be given (Player::kAvatarCount).
+    for (int i = 0; i < Velorin::Player::kAvatarCount; ++i) set.Add(Avatar(i));
 }
 
 }  // namespace Content::Art

@@ -13,7 +13,8 @@ namespace Engine {
 
 class Label;
 
-class InputField : public Component, public PointerClickHandler {
+// It takes the press too, so that a pressable parent (a popup's form) does not take the click from it.
+class InputField : public Component, public PointerDownHandler, public PointerClickHandler {
 public:
     Handle<Label> textComponent;
     Handle<GameObject> placeholder;
@@ -30,6 +31,7 @@ public:
     void ActivateInputField();
     void DeactivateInputField();
 
+    void OnPointerDown(PointerEventData&) override {}
     void OnPointerClick(PointerEventData& e) override;
 
 protected:

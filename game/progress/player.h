@@ -27,6 +27,7 @@
 #include "game/data/analytics_data.h"
 #include "game/data/player_data.h"
 #include "game/progress/player_cache.h"
+#include "platform/cloud/answer.h"
 #include "platform/cloud/database.h"
 
 class Build;
@@ -101,6 +102,8 @@ public:
     Engine::Event<bool> RemoveAdsChanged;
     Engine::Event<int64_t> EnergyRefillMomentChanged;
     Engine::Event<const std::map<std::string, Data::ResultData>&> CompletedMissionsChanged;
+    // DeletePlayer could not delete the player (the game goes on); passes why.
+    Engine::Event<const std::string&> DeletePlayerFailed;
 
     // --- state ---
     std::unique_ptr<PlayerCache> cache;
@@ -175,6 +178,8 @@ public:
     void NicknameBackwardCompatibility();
     // The service's answer, else the device region, else "International".
     void DetectCountry(std::function<void(const std::string&)> onComplete);
+    // Two letters of a look-up's answer, upper-cased; empty for anything else.
+    static std::string ToCountryCode(const std::string& text);
     // One code of the country list, drawn uniformly; empty when the list is.
     std::string GetRandomAlpha2CountryCode();
     // Reads the country list asset into alpha2s (emptied first); false with an error line when unusable.

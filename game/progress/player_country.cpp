@@ -77,6 +77,8 @@ bool Player::ParseRegionsAndCountries() {
     return true;
 }
 
+std::string Player::ToCountryCode(const std::string& text) { return TwoLetterCode(text); }
+
 std::string Player::GetRandomAlpha2CountryCode() {
     if (alpha2s.empty()) return {};
     return alpha2s[static_cast<size_t>(random->Range(0, static_cast<int>(alpha2s.size())))];

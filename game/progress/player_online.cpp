@@ -297,21 +297,32 @@ void Player::DeletePlayer() {
     const bool signedIn = Id.has_value();
     auto answered = [this](const Platform::Answer<std::string>& answer) {
         const std::string name = std::string("[Cloud] '") + kDeletePlayer + "'";
-        if (answer.IsCanceled()) return Engine::Log::Info(name + " cancelled");
-        if (answer.IsFaulted()) return Engine::Log::Error(name + " faulted");
+        if (answer.IsCanceled()) {
+            Engine::Log::Info(name + " cancelled");
+            return DeletePlayerFailed.Invoke("cancelled");
+        }
+        if (answer.IsFaulted()) {
+            Engine::Log::Error(name + " faulted");
+            return DeletePlayerFailed.Invoke(answer.error);
+        }
         Engine::Log::Info(name + " completed");
-        if (!auth_) return;
+        if (!auth_) return DeletePlayerFailed.Invoke("no accounts");
         auth_->DeleteUser(Guarded([this](const Platform::Answer<Platform::Unit>& deleted) {
             if (!deleted.Succeeded()) {
                 Engine::Log::Error("[Player] The account could not be deleted: " + deleted.error);
+                DeletePlayerFailed.Invoke(deleted.error);
                 return;
             }
             ClearCache();
             world().application().Quit();
         }));
     };
-    if (functions_) functions_->Call(kDeletePlayer, Dump(request), Guarded(std::move(answered)));
-    else Engine::Log::Error(std::string("[Cloud] '") + kDeletePlayer + "' faulted");
+    if (functions_) {
+        functions_->Call(kDeletePlayer, Dump(request), Guarded(std::move(answered)));
+    } else {
+        Engine::Log::Error(std::string("[Cloud] '") + kDeletePlayer + "' faulted");
+        if (signedIn) DeletePlayerFailed.Invoke("no cloud functions");
+    }
     // Without an account there is nothing online to wait for.
     if (!signedIn) {
         ClearCache();

@@ -1,6 +1,7 @@
 #include "game/screens/profile_opener.h"
 
 #include "engine/log.h"
+#include "game/screens/player_popup.h"
 
 namespace Velorin {
 
@@ -9,6 +10,7 @@ void OpenPlayerProfile(Engine::World& world, ProfileFrom from, const std::string
                         : from == ProfileFrom::DailyAwards ? "DailyAwardsPopup"
                                                            : "LeaderboardItem";
     Engine::Log::Info(std::string("[") + owner + "] Open profile of " + playerId);
+    PlayerPopup::ShowFor(world, playerId, from == ProfileFrom::Rating, from == ProfileFrom::DailyAwards);
 }
 
 }  // namespace Velorin

@@ -1,7 +1,7 @@
 #pragma once
-// Where the screens open another player's profile. The profile popup is not part of the game yet: until it
-// is, the request is logged ("[RatingPopup] Open profile of <id>") and nothing opens. It will take the
-// "Player" popup from the "Popups" pool and show the id there, reopening the screen it came from.
+// Where the screens open another player's profile: the request is logged ("[RatingPopup] Open profile of
+// <id>") and the "Player" popup of the "Popups" pool shows that player, reopening the ratings or the daily
+// awards it came from when it closes (PlayerPopup::ShowFor).
 #include <string>
 
 namespace Engine {

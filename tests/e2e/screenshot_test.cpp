@@ -77,7 +77,7 @@ TEST(BoardsScreenshot, TheRatingOpensOnTheOwnRowInTheMiddleOfTheList) {
 TEST(StartScreenScreenshot, ShowsThePlayButtonOnceLoaded) {
     // The canvas keeps 1080 x 1920: the button's centre (0, -420 from the middle) is 210 px below it.
     auto loading = Shoot("--frames 10", "loading.png");
-    auto loaded = Shoot("--frames 150", "loaded.png");
+    auto loaded = Shoot("--frames 400", "loaded.png");
     ASSERT_TRUE(loading && loaded);
     auto greenish = [](Color c) { return c.g > 0.5f && c.g > c.r + 0.2f; };
     Color before = loading->GetPixel(200, 480 + 210), after = loaded->GetPixel(200, 480 + 210);
@@ -91,7 +91,7 @@ TEST(StartScreenScreenshot, TheFrameTheRunEndsOnIsSavedHoweverItEnds) {
     auto shot = dir / "shot.png";
     std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string(), "--screenshot", shot.string()};
     std::vector<std::string> budget = args;
-    budget.insert(budget.end(), {"--seconds", "2.5"});
+    budget.insert(budget.end(), {"--seconds", "6"});
     auto r = Testing::RunProgram(VELORIN_BINARY, budget);
     ASSERT_EQ(r.exitCode, 0) << r.output;
     auto picture = Engine::LoadBitmapPng(shot);

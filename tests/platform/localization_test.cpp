@@ -49,3 +49,69 @@ TEST(LocalizationTest, TheShippedEnglishTableHasTips) {
     EXPECT_GE(l.GetTermsList("Tips").size(), 4u);
     EXPECT_EQ(l.GetTermsList("Nicknames").size(), 20u);
 }
+
+namespace {
+Engine::Resources WithGerman(const std::string& german) {
+    Engine::Resources r;
+    r.RegisterText("localization/languages.json", R"([{"code":"en","name":"English"},{"code":"de","name":"German"}])");
+    r.RegisterText("localization/en.json", R"({"Play":"Play","Pause/Title":"Pause","Only/English":"Only here"})");
+    r.RegisterText("localization/de.json", german);
+    return r;
+}
+}  // namespace
+
+TEST(LocalizationTest, ATermTheLanguageLacksShowsItsEnglishTextAndIsNamedOnce) {
+    Engine::Resources resources = WithGerman(R"({"Play":"Spielen","Pause/Title":"Pause"})");
+    Localization l(resources);
+    ASSERT_TRUE(l.Load());
+    ASSERT_TRUE(l.SetCurrentLanguage("de"));
+    Engine::LogCapture log;
+    EXPECT_EQ(l.Translate("Only/English"), "Only here");
+    EXPECT_EQ(l.Translate("Only/English"), "Only here");
+    EXPECT_EQ(log.Count("No \"de\" text for the term \"Only/English\": the English one is shown"), 1);
+    EXPECT_EQ(l.Translate("Nowhere/Term"), "Nowhere/Term");
+    EXPECT_TRUE(log.ContainsError("[Localization] No text for the term \"Nowhere/Term\""));
+    EXPECT_TRUE(l.HasTerm("Only/English"));
+    EXPECT_FALSE(l.HasTerm("Nowhere/Term"));
+    EXPECT_EQ(log.Count("Nowhere/Term"), 1) << "asking quietly says nothing";
+}
+
+TEST(LocalizationTest, AnUnusableTableIsRefusedWithItsReasonAndTheLanguageInForceStays) {
+    const struct {
+        const char* what;
+        std::string table;
+        const char* line;
+    } cases[] = {
+        {"not JSON", "{\"Play\": \"Spie", "[Localization] The table of \"de\" is not a JSON object: "},
+        {"an array", "[\"Spielen\"]", "[Localization] The table of \"de\" is not a JSON object"},
+        {"invalid UTF-8", "{\"Play\": \"Spi\xff\xfe\"}", "[Localization] The table of \"de\" is not a JSON object: "},
+        {"too large", "{\"Play\": \"" + std::string(Localization::kMaxTableBytes, 'x') + "\"}",
+         "[Localization] The table of \"de\" is too large"},
+        {"empty", "", "[Localization] The table of \"de\" is not a JSON object: "},
+    };
+    for (const auto& c : cases) {
+        Engine::Resources resources = WithGerman(c.table);
+        Localization l(resources);
+        ASSERT_TRUE(l.Load());
+        int changed = 0;
+        l.LanguageChanged.Subscribe([&] { ++changed; });
+        Engine::LogCapture log;
+        EXPECT_FALSE(l.SetCurrentLanguage("de")) << c.what;
+        EXPECT_TRUE(log.ContainsError(c.line)) << c.what;
+        EXPECT_EQ(l.CurrentLanguageCode(), "en") << c.what;
+        EXPECT_EQ(l.Translate("Play"), "Play") << c.what;
+        EXPECT_EQ(changed, 0) << c.what;
+    }
+}
+
+TEST(LocalizationTest, ValuesThatAreNotTextsAreSkippedAndTheRestOfTheTableIsUsed) {
+    Engine::Resources resources = WithGerman(R"({"Play":"Spielen","Pause/Title":7,"Only/English":{"a":1}})");
+    Localization l(resources);
+    ASSERT_TRUE(l.Load());
+    Engine::LogCapture log;
+    ASSERT_TRUE(l.SetCurrentLanguage("de"));
+    EXPECT_TRUE(log.ContainsError("[Localization] The term \"Pause/Title\" of \"de\" is not a text: it is skipped"));
+    EXPECT_TRUE(log.ContainsError("[Localization] The term \"Only/English\" of \"de\" is not a text: it is skipped"));
+    EXPECT_EQ(l.Translate("Play"), "Spielen");
+    EXPECT_EQ(l.Translate("Pause/Title"), "Pause") << "English in its place";
+}
