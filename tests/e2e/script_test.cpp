@@ -47,7 +47,7 @@ TEST(ScriptTest, APlayerTapsPlayOnTheStartScreenByNameOrByItsLabel) {
     for (const char* tap : {"tap PlayButton", "tap-text Play"}) {
         SCOPED_TRACE(tap);
         Played p = Play("script_play", std::string("# the start screen, then the game\n"
-                                                   "wait 2.5\n"
+                                                   "wait 4\n"
                                                    "screenshot start.png\n") +
                                            tap + "\n"
                                                  "wait 3   # the curtain sweeps in and out\n"
@@ -161,7 +161,7 @@ TEST(ScriptTest, InAWindowFullScreenLaysTheStartScreenOutAgainAndTheTapStillFind
                     "wait 4\n"
                     "screenshot wide.png\n"
                     "tap PlayButton\n"
-                    "wait 2\n"
+                    "wait 6   # real time: the run's first frames are drawn in software\n"
                     "expect-log \"[Curtain] Closed\"\n"
                     "press Alt\n"
                     "press Enter\n"
