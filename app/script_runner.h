@@ -27,6 +27,9 @@ public:
         Engine::ScriptedInputSource& input;
         std::function<void()> captureNextFrame;                  // keep a copy of the frame about to be drawn
         std::function<bool(const std::string&)> saveScreenshot;  // write the copy as a PNG; false (logged) if not
+        // Opens a popup of the "Popups" pool as the game's screens do; false if it could not be taken.
+        // Empty: the pool's own Get.
+        std::function<bool(const std::string&)> openPopup;
     };
 
     static constexpr double kStepTimeout = 10;  // seconds of frame time

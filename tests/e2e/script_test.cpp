@@ -125,8 +125,8 @@ TEST(ScriptTest, AFileThatIsNoScriptStopsTheGameBeforeAnythingRuns) {
         {dir, "it is a folder"},
         {dir / "huge.txt", "it is larger than 1048576 bytes"},
         {dir / "latin1.txt", "line 2: the text is not UTF-8"},
-        {dir / "unknown.txt", "line 3: unknown step \"jump\" (the steps are: wait, tap, tap-text, press, release, drag, "
-                              "open, autopilot, screenshot, expect-log)"},
+        {dir / "unknown.txt", "line 3: unknown step \"jump\" (the steps are: wait, tap, tap-text, press, release, type, "
+                              "drag, open, autopilot, screenshot, expect-log)"},
         {dir / "extra.txt", "line 1: extra argument \"2\" (wait SECONDS)"},
         {dir / "number.txt", "line 2: \"soon\" is not a number (wait SECONDS)"},
         {dir / "key.txt", "line 1: unknown key \"Hyper\" (keys: Space, Enter, Escape, Tab, Backspace, Delete, Left, "
