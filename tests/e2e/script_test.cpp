@@ -5,6 +5,7 @@
 
 #include "engine/render/bitmap_io.h"
 #include "run_program.h"
+#include "scripted_play.h"
 
 namespace {
 
@@ -26,21 +27,11 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 
 bool Greenish(Engine::Color c) { return c.g > c.r + 0.25f && c.g > c.b; }
 
-struct Played {
-    Testing::ProgramResult result;
-    fs::path dir;
-};
+using Testing::Played;
 
 Played Play(const std::string& name, const std::string& script, std::vector<std::string> args = {"--headless"},
             const Testing::RunOptions& options = {}) {
-    Played p;
-    p.dir = TempDir(name);
-    Testing::WriteAll(p.dir / "play.txt", script);
-    args.insert(args.end(), {"--data-dir", (p.dir / "data").string(), "--script", (p.dir / "play.txt").string()});
-    Testing::RunOptions run = options;
-    run.workingDirectory = p.dir;  // screenshots named without a folder land here
-    p.result = RunProgram(VELORIN_BINARY, args, run);
-    return p;
+    return Testing::PlayScript(TempDir(name), script, std::move(args), options);
 }
 
 TEST(ScriptTest, APlayerTapsPlayOnTheStartScreenByNameOrByItsLabel) {
