@@ -103,16 +103,17 @@ void BuildSkinCell(Engine::GameObject& root) {
 // --- popups ---
 
 void BuildPause(Engine::GameObject& root) {
-    const Vector2 formSize{760, 820};
+    // Wide enough that a long caption ("Einstellungen") clears the pills' icons.
+    const Vector2 formSize{840, 820};
     Frame f = BuildFrame(root, formSize, Side::Up, Side::Up);
     auto* popup = root.AddComponent<Velorin::PausePopup>();
     popup->pause = true;
     popup->musicPause = true;
     AddTerm(*f.form, "Title", {0, 300}, {680, 110}, "Pause/Title", 80, kText, true);
-    Answer(f, "Resume", AddTermPill(*f.form, "Resume", {0, 120}, {540, 140}, "Pause/Resume", kAgree, Sign("Resume")), Result::Close);
-    OnClick(AddTermPill(*f.form, "Settings", {0, -60}, {540, 140}, "Pause/Settings", kFace, Sign("Gear")),
+    Answer(f, "Resume", AddTermPill(*f.form, "Resume", {0, 120}, {660, 140}, "Pause/Resume", kAgree, Sign("Resume")), Result::Close);
+    OnClick(AddTermPill(*f.form, "Settings", {0, -60}, {660, 140}, "Pause/Settings", kFace, Sign("Gear")),
             [popup] { popup->OnSettingsButtonClick(); });
-    OnClick(AddTermPill(*f.form, "Menu", {0, -240}, {540, 140}, "Pause/Menu", kOff, Sign("Menu")),
+    OnClick(AddTermPill(*f.form, "Menu", {0, -240}, {660, 140}, "Pause/Menu", kOff, Sign("Menu")),
             [popup] { popup->OnMenuButtonClick(); });
 }
 
@@ -244,10 +245,10 @@ void BuildNickname(Engine::GameObject& root) {
     popup->nicknameInputField = input;
     AddTerm(*f.form, "Rules", {0, -110}, {780, 110}, "Nickname/Rules", 34, kDimText);
 
-    Framework::Button* cancel = AddTermPill(*f.form, "Cancel", {-200, -340}, {360, 130}, "Nickname/Cancel", kOff);
+    Framework::Button* cancel = AddTermPill(*f.form, "Cancel", {-215, -340}, {420, 130}, "Nickname/Cancel", kOff);
     Answer(f, "Cancel", cancel, Result::Close);
     popup->cancelButtonGo = &cancel->gameObject();
-    popup->okButton = AddTermPill(*f.form, "Ok", {200, -340}, {360, 130}, "Popups/Ok", kAgree);
+    popup->okButton = AddTermPill(*f.form, "Ok", {215, -340}, {420, 130}, "Popups/Ok", kAgree);
     Answer(f, "Ok", popup->okButton, Result::Agree);
 }
 
@@ -336,9 +337,9 @@ void BuildDeleteProfile(Engine::GameObject& root) {
     popup->messageLocalize =
         AddTerm(*f.form, "Message", {0, 40}, {760, 300}, "DeleteProfile/Message", 40, kText)->GetComponent<Framework::Localize>();
     popup->spinnerGo = AddSpinner(*f.form, "Spinner", {0, 40}, 140);
-    popup->noButton = AddTermPill(*f.form, "No", {-190, -260}, {340, 130}, "DeleteProfile/No", kOff);
+    popup->noButton = AddTermPill(*f.form, "No", {-195, -260}, {380, 130}, "DeleteProfile/No", kOff);
     Answer(f, "No", popup->noButton, Result::Disagree);
-    popup->yesButton = AddTermPill(*f.form, "Yes", {190, -260}, {340, 130}, "DeleteProfile/Yes", kDanger);
+    popup->yesButton = AddTermPill(*f.form, "Yes", {195, -260}, {380, 130}, "DeleteProfile/Yes", kDanger);
     OnClick(popup->yesButton, [popup] { popup->OnYesButtonClick(); });
 }
 
