@@ -1,7 +1,8 @@
 #pragma once
 // Opens a popup of the "Popups" pool by its name as the game's own screens open it: the "Player" popup
-// shows the player's own profile, the "Rating" popup the global board at the player's place; any other
-// is taken from the pool as it is.
+// shows the player's own profile, the "Rating" popup the global board at the player's place, the
+// "BuyOffer" popup the first skin on sale the player does not own; any other is taken from the pool as
+// it is.
 #include <string>
 
 namespace Engine {
