@@ -1,6 +1,5 @@
 #include "content/popup_opener.h"
 
-#include "engine/format.h"
 #include "engine/log.h"
 #include "engine/world.h"
 #include "framework/director.h"
