@@ -1,6 +1,7 @@
 // The shop played by script in the built game, headless, on the embedded store and advertising network:
-// a pack of 5000 gems bought and paid, free gems for a rewarded advert watched to its end, a skin bought
-// with them and worn; the saved profile holds each, once, and the store's receipt is complete.
+// a pack of 5000 gems bought in the shop and again in the sale, free gems for a rewarded advert watched
+// to its end, a skin bought with them and worn; the saved profile holds each, once, and the store's
+// receipts are complete.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,6 +49,17 @@ TEST(ShopScriptTest, APackIsPaidAnAdvertWatchedToItsEndPaysAndABoughtSkinIsWornA
         "wait 1.5\n"
         "tap Confirm                 # the store's payment sheet\n"
         "wait 4\n"
+        "press Escape\n"
+        "release Escape\n"
+        "wait 1.5\n"
+        "open Sale                   # the same pack again, with the shop made and listening\n"
+        "wait 3\n"
+        "tap Pack\n"
+        "wait 1.5\n"
+        "tap Confirm\n"
+        "wait 4\n"
+        "open Shop\n"
+        "wait 2\n"
         "tap FreeGems\n"
         "wait 2\n"
         "tap Watch\n"
@@ -66,6 +78,8 @@ TEST(ShopScriptTest, APackIsPaidAnAdvertWatchedToItsEndPaysAndABoughtSkinIsWornA
                                               "[Analytics] earn_virtual_currency value=5000",
                                               "[Store] The purchase",
                                               "is complete",
+                                              "[Analytics] BuyGems_Success count=5000",
+                                              "[Analytics] earn_virtual_currency value=5000",
                                               "[Advertiser] Rewarded_OnAdRewarded",
                                               "[WatchAds] CountToGive: " + advert,
                                               "[Analytics] earn_virtual_currency value=" + advert,
@@ -78,14 +92,17 @@ TEST(ShopScriptTest, APackIsPaidAnAdvertWatchedToItsEndPaysAndABoughtSkinIsWornA
         ASSERT_NE(found, std::string::npos) << line << "\n" << out;
         at = found + 1;
     }
-    EXPECT_EQ(out.find("[Analytics] earn_virtual_currency value=5000", out.find("value=5000") + 1), std::string::npos)
-        << "the pack is paid out once";
+    size_t paid = 0;
+    for (size_t i = out.find("earn_virtual_currency value=5000"); i != std::string::npos;
+         i = out.find("earn_virtual_currency value=5000", i + 1))
+        ++paid;
+    EXPECT_EQ(paid, 2u) << "each pack paid out once, by the screen it was bought on";
     const size_t bought = out.find("[Analytics] BuyOffer id=") + std::string("[Analytics] BuyOffer id=").size();
     const int skin = std::stoi(out.substr(bought));
     EXPECT_GE(skin, 20) << "a skin, not a trail";
 
     const json after = Testing::SavedProfile(dir / "data")["playerData"];
-    EXPECT_EQ(after["g"].get<int>(), before["g"].get<int>() + 5000 + advertGems - PriceOf(balance, skin));
+    EXPECT_EQ(after["g"].get<int>(), before["g"].get<int>() + 2 * 5000 + advertGems - PriceOf(balance, skin));
     const std::string owned = after["b"], worn = after["e"];
     EXPECT_NE(owned.find(static_cast<char>(skin)), std::string::npos) << "bought";
     EXPECT_EQ(before["b"].get<std::string>().find(static_cast<char>(skin)), std::string::npos) << "not before";
