@@ -20,7 +20,7 @@ namespace {
 using nlohmann::json;
 
 constexpr int kPlayers = 200;
-constexpr int kPortion = 50;  // the server's default portion of a board
+constexpr int kPortion = 50;  // leaders in a portion of a board
 constexpr int kSeason = 1;    // the shipped balance's season
 
 // 200 pilots, their results on the world board (and on their country's, DE or FR) and on today's
@@ -95,7 +95,8 @@ TEST(BoardsScriptTest, TheRatingsPageThroughTheBoardsOfTwoHundredPlayersAsTheyPu
     std::filesystem::path dir = Testing::TempDir("boards_script");
     Testing::ServerProcess server;
     ASSERT_TRUE(server.Start(VELORIN_SERVER, {"--db", (dir / "server.db").string(), "--listen", "127.0.0.1:0",
-                                              "--maintainer-key", (dir / "maintainer.key").string()}))
+                                              "--maintainer-key", (dir / "maintainer.key").string(), "--portion-size",
+                                              std::to_string(kPortion)}))
         << server.Output();
     Driver driver(server.Port());
     std::vector<Pilot> pilots(kPlayers);
