@@ -179,7 +179,6 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     popup->levelFromLabel = AddText(*level, "LevelFrom", {-380, -50}, {120, 44}, "", 34, kGold, true);
     popup->levelUpProgress =
         AddBar(*level, {0, 10}, 600, &popup->levelUpBackImage, &popup->levelUpFillImage, &popup->levelUpBlinkGo);
-    popup->levelUpBorderImage = AddPicture(*level, "Border", {0, 10}, {612, 48}, Art::Get("UI", "Ring"), Color(1, 1, 1, 0));
     popup->rankToImage = AddPicture(*level, "RankTo", {380, 10}, {80, 80}, nullptr);
     popup->levelToLabel = AddText(*level, "LevelTo", {380, -50}, {120, 44}, "", 34, kGold, true);
     RectTransform* levelMessage = Ui::CreateRect("Message", level, {0.5f, 0.5f}, {0, 0}, {800, 150});
