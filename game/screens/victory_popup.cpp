@@ -112,6 +112,8 @@ void VictoryPopup::Init(int32_t runScore, float runTime) {
     gems = GemsForRun(totalBefore, score, balanceData ? balanceData->plasmaPerGem : 0);
     if (gemsLabel) gemsLabel->SetText(std::to_string(gems));
     if (gemsXLabel) gemsXLabel->SetText(Engine::Format("x{0}", gemsX));
+    Engine::Log::Info(Engine::Format("[VictoryPopup] {0} plasma in {1} s after a total of {2}: {3} gems", score,
+                                     time, totalBefore, gems));
     PayGems(kGemsFlightDelay);
 
     const int64_t interval = balanceData ? balanceData->shuffleInterval : 0;
