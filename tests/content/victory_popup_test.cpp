@@ -198,4 +198,28 @@ TEST_F(VictoryPopupTest, TheGemsButtonRepaysTheRunsGemsOncePerWatchedAdvert) {
     EXPECT_FALSE(messages->IsGot("LoadingAds")) << "the message goes with the popup";
 }
 
+TEST_F(VictoryPopupTest, APlayerWhoJoinsTheRatingsFromTheResultSeesThemWaitForTheirPlaces) {
+    v.EndRun(1000, 120, 30, false);
+    ASSERT_TRUE(v.WaitCascade());
+    EXPECT_FALSE(v.Active("GlobalLocalDaily"));
+    ASSERT_TRUE(v.game.Tap("Victory/Form/Nickname/NicknameButton"));
+    ASSERT_TRUE(v.game.WaitPresented("Nickname"));
+    EXPECT_EQ(Pushes(), 0);
+    Answer(-1, 0);  // the world's first place
+    v.game.Gear("Nickname")->SetResult(Framework::PopupGear::Result::Agree);
+    v.game.Gear("Nickname")->Close(true);
+    v.game.Frames(2);
+    EXPECT_FALSE(v.Active("Nickname"));
+    EXPECT_TRUE(v.Active("GlobalLocalDaily"));
+    EXPECT_TRUE(v.game.Player()->GetData()->compete);
+    for (int i = 0; i < 120 && Pushes() < 3; ++i) v.game.Frames();
+    EXPECT_EQ(Pushes(), 3) << "the run goes to the three ratings";
+    v.game.Frames(3);
+    EXPECT_EQ(v.Text("GlobalLocalDaily/World/Place/Label"), "#1");
+    EXPECT_TRUE(v.Victory()->globalBest);
+    EXPECT_TRUE(v.Active("Record/BestInTheWorld")) << "a first place is the world's best";
+    EXPECT_FALSE(v.Active("Record/NewRecord"));
+    EXPECT_TRUE(v.Active("GlobalLocalDaily/Country/Place/Fault")) << "the others failed";
+}
+
 }  // namespace
