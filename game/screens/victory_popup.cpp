@@ -50,6 +50,12 @@ T Pick(const std::vector<T>& list, int32_t rank) {
 
 }  // namespace
 
+std::shared_ptr<Data::PlayerData> VictoryPopup::Record() const {
+    // The record may have been replaced by a downloaded one since the references were taken.
+    Player* p = player.Get();
+    return p ? p->GetData() : ownPlayerData;
+}
+
 void VictoryPopup::InjectDependencies() {
     Popup::InjectDependencies();
     if (const Framework::Director* d = director.Get()) {
@@ -67,9 +73,9 @@ void VictoryPopup::OnGet() {
     for (Rating* r : {&globalRating, &localRating, &dailyRating}) r->Hide();
     for (Framework::Button* b : {bestInTheWorldButton, bestInTheCountryButton, bestTodayButton}) Show(b, false);
     Show(recordGo, true);
+    std::shared_ptr<Data::PlayerData> data = Record();
     if (localRatingFlagImage)
-        localRatingFlagImage->sprite =
-            PlayerView::FlagOf(flags.Get(), ownPlayerData ? ownPlayerData->country.value_or("") : "");
+        localRatingFlagImage->sprite = PlayerView::FlagOf(flags.Get(), data ? data->country.value_or("") : "");
     competeInRatings = record = globalBest = localBest = dailyBest = false;
     globalRatingPlace = localRatingPlace = dailyRatingPlace = 0;
     Show(behindButton, false);
@@ -101,7 +107,8 @@ void VictoryPopup::StopSparks() {
 // --- Init ---
 
 void VictoryPopup::Init(int32_t runScore, float runTime) {
-    const int64_t totalBefore = ownPlayerData ? ownPlayerData->totalScore : 0;
+    std::shared_ptr<Data::PlayerData> data = Record();
+    const int64_t totalBefore = data ? data->totalScore : 0;
     score = std::max(runScore, 0);
     time = std::max(runTime, 0.0f);
     InitBars(totalBefore);
@@ -109,14 +116,15 @@ void VictoryPopup::Init(int32_t runScore, float runTime) {
     if (scoreLabel) scoreLabel->SetText(ScoreText(0));
     if (timeLabel) timeLabel->SetText(RunTimeText(0));
     gemsX = 2;
-    gems = GemsForRun(totalBefore, score, balanceData ? balanceData->plasmaPerGem : 0);
+    const std::shared_ptr<const Data::BalanceData> tree = CurrentBalance();
+    gems = GemsForRun(totalBefore, score, tree ? tree->plasmaPerGem : 0);
     if (gemsLabel) gemsLabel->SetText(std::to_string(gems));
     if (gemsXLabel) gemsXLabel->SetText(Engine::Format("x{0}", gemsX));
     Engine::Log::Info(Engine::Format("[VictoryPopup] {0} plasma in {1} s after a total of {2}: {3} gems", score,
                                      time, totalBefore, gems));
     PayGems(kGemsFlightDelay);
 
-    const int64_t interval = balanceData ? balanceData->shuffleInterval : 0;
+    const int64_t interval = tree ? tree->shuffleInterval : 0;
     if (newMapProgress && interval > 0) {
         newMapTarget = static_cast<int32_t>(std::min<int64_t>(score + totalBefore % interval, interval));
         Engine::Handle<VictoryPopup> self = this;
@@ -167,7 +175,8 @@ void VictoryPopup::Init(int32_t runScore, float runTime) {
 }
 
 void VictoryPopup::InitBars(int64_t totalBefore) {
-    const int64_t interval = balanceData ? balanceData->shuffleInterval : 0;
+    const std::shared_ptr<const Data::BalanceData> tree = CurrentBalance();
+    const int64_t interval = tree ? tree->shuffleInterval : 0;
     Show(newMapBlinkGo, false);
     Show(newMapMessageGo, false);
     if (newMapProgress) {
@@ -232,7 +241,8 @@ void VictoryPopup::Update() {
 void VictoryPopup::Gear_Presented() { BuildCascade(); }
 
 void VictoryPopup::BuildCascade() {
-    competeInRatings = ownPlayerData && ownPlayerData->compete;
+    std::shared_ptr<Data::PlayerData> data = Record();
+    competeInRatings = data && data->compete;
     std::vector<Bubble> list;
     auto add = [&](const char* name) {
         for (const Bubble& b : bubbles)

@@ -46,6 +46,9 @@ namespace Velorin {
 
 class Advertiser;
 class Gems;
+namespace Data {
+struct PlayerData;
+}
 
 class VictoryPopup : public Popup {
 public:
@@ -154,6 +157,7 @@ protected:
 
 private:
     enum Board { Global = 0, Local = 1, Daily = 2 };
+    std::shared_ptr<Data::PlayerData> Record() const;
     Rating& RatingOf(Board board);
     void InitBars(int64_t totalBefore);
     void BuildCascade();
