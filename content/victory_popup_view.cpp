@@ -99,7 +99,7 @@ Framework::Progress* AddBar(RectTransform& parent, Vector2 position, float width
     auto* progress = bar->gameObject().AddComponent<Framework::Progress>();
     progress->barRt = bar;
     progress->fillRt = fillRt;
-    progress->smoothTime = 0.5f;
+    progress->smoothTime = 0.3f;
     if (back) *back = backImage;
     if (fill) *fill = fillImage;
     if (blink) *blink = &glow->gameObject();

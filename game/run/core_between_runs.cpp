@@ -68,7 +68,10 @@ Engine::Routine Core::AfterResult_Routine() {
 
 void Core::RestartWithCurtain() {
     Player* p = player.Get();
+    const int32_t lifes = p ? p->GetLifesCount() : 0;
     const bool needShowAds = p && PaceInterstitial(*p, advertiser.Get());
+    Engine::Log::Info(Engine::Format("[Core] Between runs: {0} lives before, {1} now; {2}", lifes,
+                                     p ? p->GetLifesCount() : 0, needShowAds ? "an advert first" : "no advert"));
     Framework::Curtain* c = curtain.Get();
     // A curtain on its way in would not answer: the run then starts without it.
     if (!c || c->CurState == Framework::Curtain::State::In) {

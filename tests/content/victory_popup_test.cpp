@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game_object.h"
+#include "engine/log.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/curtain.h"
 #include "framework/director.h"
@@ -56,26 +57,32 @@ protected:
 };
 
 TEST_F(VictoryPopupTest, TheRunsGemsAreCountedShownAndPaidOnceAndTheBarsShowOneLevelStep) {
+    // The shipped balance: a gem every 100 plasma, a new map every 400, levels from 0, 100, 220, 370, 560.
     struct Case {
         int64_t totalBefore;
         int32_t score;
         int32_t gems;
-        const char* levelFrom;  // the shipped levels begin at 0, 100, 220, 370, 560
+        const char* levelFrom;
         const char* levelTo;
+        bool levelUp;  // the bar fills: the level's message
+        bool newMap;   // the map's bar fills: the new map's message
     };
     const Case cases[] = {
-        {250, 260, 3, "3", "4"},  // 300, 400, 500; from level 3 to 4
-        {301, 0, 0, "3", "4"},    // no gems: their bubble is left out
-        {90, 200, 2, "2", "3"},   // 100, 200; from level 1 across 2 to 3: the last step is shown
+        {250, 260, 3, "3", "4", true, true},     // 300, 400, 500
+        {301, 0, 0, "3", "4", false, false},     // no gems: their bubble is left out
+        {90, 200, 2, "2", "3", true, false},     // 100, 200; from level 1 across 2 to 3: the last step
     };
+    Engine::LogCapture log;
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.totalBefore) + " + " + std::to_string(c.score));
+        log.Clear();
         const int64_t before = Gems();
         v.EndRun(c.totalBefore, c.score, 61.5f, false);
         VictoryPopup* popup = v.Victory();
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->gems, c.gems) << c.totalBefore << " + " << c.score;
         ASSERT_TRUE(v.WaitCascade());
-        v.game.Seconds(2);  // the flight
+        v.game.Seconds(3);  // the gems' flight, the bars settling
         EXPECT_EQ(Gems(), before + c.gems) << "paid once, after the flight";
         const std::vector<std::string> bubbles = Bubbles();
         EXPECT_EQ(std::count(bubbles.begin(), bubbles.end(), "Gems"), c.gems > 0 ? 1 : 0);
@@ -86,6 +93,11 @@ TEST_F(VictoryPopupTest, TheRunsGemsAreCountedShownAndPaidOnceAndTheBarsShowOneL
         EXPECT_EQ(v.Text("LevelUp/LevelTo"), c.levelTo);
         EXPECT_EQ(v.Text("Results/Score"), "<sprite=\"Plasma\" index=0>" + std::to_string(c.score)) << "counted up";
         EXPECT_EQ(v.Text("Results/Time"), "<sprite=\"Time\" index=0>1:01.50");
+        EXPECT_EQ(v.Active("LevelUp/Message"), c.levelUp);
+        EXPECT_EQ(v.Active("LevelUp/Bar"), !c.levelUp) << "a full bar gives way to the message";
+        EXPECT_EQ(log.Count("[Analytics] level_up level=" + std::string(c.levelTo)), c.levelUp ? 1 : 0);
+        EXPECT_EQ(v.Active("NewMap/Message"), c.newMap);
+        EXPECT_EQ(v.Active("NewMap/Bar"), !c.newMap);
         NextRun();
     }
     EXPECT_EQ(v.game.Player()->GetData()->totalScore, 90 + 200) << "the last run was recorded";
