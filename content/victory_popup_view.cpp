@@ -54,9 +54,10 @@ Engine::Label* LeftAligned(Engine::Label* label) {
     return label;
 }
 
-// A rating's button: its sign on top, its name, and the ribbon of spinner, place, "up" and failure signs.
-VictoryPopup::Rating AddRating(RectTransform& parent, const char* name, float x, const std::string& term,
-                               std::shared_ptr<Engine::Sprite> sign, Engine::Image** signImage) {
+// A rating's button: its sign on top, its name, and the ribbon of spinner, place, "up" and failure signs;
+// the three jiggle one after another.
+VictoryPopup::Rating AddRating(RectTransform& parent, const char* name, float x, float jellifyDelay,
+                               const std::string& term, std::shared_ptr<Engine::Sprite> sign, Engine::Image** signImage) {
     const Vector2 size{270, 250};
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, {x, 0}, size);
     Ui::AddImage(*rt, Panel(270, 250, 40, Color::FromBytes(70, 92, 190), Color::FromBytes(40, 50, 120),
@@ -72,14 +73,15 @@ VictoryPopup::Rating AddRating(RectTransform& parent, const char* name, float x,
     rating.ribbon->type = Framework::Fitable::Type::Horizontal;
     rating.ribbon->forcePreferredSizeForTextChilds = true;
     rating.ribbon->startIndent = rating.ribbon->endIndent = 0;
-    rating.spinnerGo = AddSpinner(*ribbonRt, "Spinner", {0, 0}, 56);
+    // Over the ribbon, not in it: the spinner stays in the middle however wide the place is.
+    rating.spinnerGo = AddSpinner(*rt, "Spinner", {0, -70}, 56);
     rating.placeLabel = AddText(*ribbonRt, "Label", {0, 0}, {120, 64}, "", 48, kGold, true);
     RectTransform* up = Ui::CreateRect("Up", ribbonRt, {0.5f, 0.5f}, {0, 0}, {110, 64});
     rating.upGo = &up->gameObject();
     AddPicture(*up, "Arrow", {-30, 0}, {44, 44}, Art::Get("Board", "ArrowUp"), kAgree);
     rating.upLabel = LeftAligned(AddText(*up, "Count", {25, 0}, {70, 56}, "", 34, kAgree, true));
     rating.faultGo = &AddPicture(*ribbonRt, "Fault", {0, 0}, {64, 64}, Art::Get("Board", "NoConnection"), kFault)->gameObject();
-    rating.jellifyDelay = 0.2f;
+    rating.jellifyDelay = jellifyDelay;
     PassPointers(*rt);
     return rating;
 }
@@ -139,10 +141,10 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     RectTransform* ratings = AddBubble(*popup, *f.form, "GlobalLocalDaily", 220, 290, 0.4f);
     PassPointers(*ratings);
     Engine::Image* flag = nullptr;
-    popup->globalRating = AddRating(*ratings, "World", -290, "Victory/World", Art::Get("Board", "Globe"), nullptr);
-    popup->localRating = AddRating(*ratings, "Country", 0, "Victory/Country", nullptr, &flag);
+    popup->globalRating = AddRating(*ratings, "World", -290, 0, "Victory/World", Art::Get("Board", "Globe"), nullptr);
+    popup->localRating = AddRating(*ratings, "Country", 0, 0.5f, "Victory/Country", nullptr, &flag);
     popup->localRatingFlagImage = flag;
-    popup->dailyRating = AddRating(*ratings, "Today", 290, "Victory/Today", Art::Get("UI", "Disc"), nullptr);
+    popup->dailyRating = AddRating(*ratings, "Today", 290, 1, "Victory/Today", Art::Get("UI", "Disc"), nullptr);
     popup->dayLabel = AddText(*popup->dailyRating.button->GetComponent<RectTransform>(), "Day", {0, 70}, {96, 60}, "", 44,
                               Color::FromBytes(40, 50, 120), true);
     OnClick(popup->globalRating.button, popup, &VictoryPopup::OnGlobalRatingButtonClick);

@@ -1,5 +1,5 @@
 #pragma once
-// One rating of the result popup (world, country, today): its button with a ribbon holding the spinner,
+// One rating of the result popup (world, country, today): its button with a spinner and a ribbon holding
 // the place, the "up" sign and the failure sign, and the three looks they take: waiting for the answer,
 // the place answered, the rating failed. Every part is in the popup's own tree; any may be missing.
 #include <cstdint>

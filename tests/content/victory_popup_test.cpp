@@ -125,7 +125,7 @@ TEST_F(VictoryPopupTest, PlacesWaitForTheLastBubbleAndShowTheNewPlaceThePrevious
     EXPECT_FALSE(v.Active("GlobalLocalDaily/Country/Place/Up"));
     EXPECT_EQ(v.Text("GlobalLocalDaily/Today/Place/Label"), "---");
     for (const char* board : {"World", "Country", "Today"}) {
-        EXPECT_FALSE(v.Active(std::string("GlobalLocalDaily/") + board + "/Place/Spinner")) << board;
+        EXPECT_FALSE(v.Active(std::string("GlobalLocalDaily/") + board + "/Spinner")) << board;
         EXPECT_FALSE(v.Active(std::string("GlobalLocalDaily/") + board + "/Place/Fault")) << board;
     }
     EXPECT_EQ(popup->globalRatingPlace, 5);

@@ -65,4 +65,27 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
     fs::remove_all(dir);
 }
 
+TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt) {
+    fs::path dir = Testing::TempDir("victory_scene");
+    Testing::ProgramResult run = Testing::RunProgram(
+        VELORIN_BINARY, {"--headless", "--scene", "victory", "--seconds", "12", "--data-dir", (dir / "data").string(),
+                         "--screenshot", (dir / "victory.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = run.Lines();
+    const size_t shown = Find(lines, "[VictoryPopup] 180 plasma in 83.4 s after a total of 2300: 2 gems");
+    EXPECT_LT(Find(lines, "[VictoryShowcase] Made-up rivals answer", shown), lines.size()) << run.output;
+    EXPECT_LT(Find(lines, "[VictoryPopup] 2 gems added", shown), lines.size()) << run.output;
+    for (const char* missing : {"No sprite", "No such state", "No such family", "No text for the term"})
+        EXPECT_EQ(run.output.find(missing), std::string::npos) << missing << "\n" << run.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "victory.png"));
+
+    Testing::ProgramResult shownProfile =
+        Testing::RunProgram(VELORIN_TOOL, {"--data-dir", (dir / "data").string(), "profile"});
+    Json record = Json::parse(shownProfile.output, nullptr, false)["playerData"];
+    ASSERT_TRUE(record.is_object()) << shownProfile.output;
+    EXPECT_EQ(record.value("ts", -1), 2300 + 180);
+    EXPECT_EQ(record.value("g", -1), 2);
+    fs::remove_all(dir);
+}
+
 }  // namespace
