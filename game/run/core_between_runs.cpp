@@ -55,9 +55,11 @@ void Core::ShowVictoryPopup() {
         if (gameObject().activeInHierarchy()) afterResult_ = StartRoutine(AfterResult_Routine());
         return;
     }
+    // For this showing only: a gear closed without dropping its subscribers keeps them for the next one.
     Engine::Handle<Core> self = this;
-    popup->Gear->Closed.Subscribe([self](Framework::PopupGear*, Framework::PopupGear::Result) {
-        if (Core* c = self.Get()) c->RestartWithCurtain();
+    popup->Gear->Closed.Subscribe([self, showing](Framework::PopupGear*, Framework::PopupGear::Result) {
+        Core* c = self.Get();
+        if (c && showing.Get()) c->RestartWithCurtain();
     });
 }
 
