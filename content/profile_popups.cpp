@@ -41,10 +41,6 @@ namespace Ui = Engine::Ui;
 
 void OnClick(Framework::Button* button, std::function<void()> action) { button->onClick = std::move(action); }
 
-// The ranks' colours, lowest first: the level bar and the rank badges share them.
-const std::vector<Color> kRanksColors = {Color::FromBytes(143, 163, 191), Color::FromBytes(70, 194, 122),
-                                         Color::FromBytes(59, 139, 235),  Color::FromBytes(184, 107, 255),
-                                         Color::FromBytes(255, 157, 46),  Color::FromBytes(255, 79, 109)};
 
 // A cell shows a brighter face while it is the one chosen.
 const RowLook kChoiceLook{Color(0.62f, 0.68f, 0.9f), Color(0.62f, 0.68f, 0.9f), Color(0.62f, 0.68f, 0.9f), kAgree, {}};
@@ -278,7 +274,7 @@ void BuildPlayer(Engine::GameObject& root) {
     popup->levelLabel = AddLevelBar(*info, {0, 595}, {820, 22}, popup->levelUpBack, popup->levelUpFill, true);
     popup->gemsLabel = AddWrappedText(*info, "Gems", {300, 555}, {220, 56}, "", 38, Color::FromBytes(255, 150, 240), true);
     popup->gemsLabel->alignment = Engine::HorizontalAlignment::Right;
-    popup->ranksColors = kRanksColors;
+    popup->ranksColors = RanksColors();
 
     RectTransform* list = Ui::CreateRect("Bubbles", info, {0.5f, 1}, {0, -130}, {900, 1200}, {0.5f, 1});
     auto* ribbon = list->gameObject().AddComponent<Framework::Ribbon>();
@@ -383,7 +379,7 @@ Velorin::PlayerCard* AddPlayerCard(Engine::RectTransform& parent) {
     AddPlayerView(*view, *viewRt, 130, 400, 44);
     card->playerView = view;
     AddLevelBar(*rt, {80, -62}, {420, 14}, card->levelUpBack, card->levelUpFill, false);
-    card->ranksColors = kRanksColors;
+    card->ranksColors = RanksColors();
     Framework::Button* button = rt->gameObject().AddComponent<Framework::Button>();
     OnClick(button, [card] { card->OnButtonClick(); });
     return card;
