@@ -71,11 +71,13 @@ void VictoryPopup::OnGet() {
     Popup::OnGet();
     Show(myBestResultGo, false);
     for (Rating* r : {&globalRating, &localRating, &dailyRating}) r->Hide();
-    for (Framework::Button* b : {bestInTheWorldButton, bestInTheCountryButton, bestTodayButton}) Show(b, false);
+    for (Framework::Button* b : {bestInTheWorldButton, bestInTheCountryButton, bestTodayButton})
+        Show(b, false);
     Show(recordGo, true);
     std::shared_ptr<Data::PlayerData> data = Record();
     if (localRatingFlagImage)
-        localRatingFlagImage->sprite = PlayerView::FlagOf(flags.Get(), data ? data->country.value_or("") : "");
+        localRatingFlagImage->sprite =
+            PlayerView::FlagOf(flags.Get(), data ? data->country.value_or("") : "");
     competeInRatings = record = globalBest = localBest = dailyBest = false;
     globalRatingPlace = localRatingPlace = dailyRatingPlace = 0;
     Show(behindButton, false);
@@ -92,7 +94,8 @@ void VictoryPopup::OnGet() {
 
 void VictoryPopup::OnReturn() {
     StopSparks();
-    if (Framework::Pool* m = messages.Get(); m && m->familyByName.count("LoadingAds")) m->ReturnAll("LoadingAds");
+    if (Framework::Pool* m = messages.Get(); m && m->familyByName.count("LoadingAds"))
+        m->ReturnAll("LoadingAds");
     StopAllRoutines();
     cascade_ = best_ = {};
     ratings_ = {};
@@ -120,8 +123,8 @@ void VictoryPopup::Init(int32_t runScore, float runTime) {
     gems = GemsForRun(totalBefore, score, tree ? tree->plasmaPerGem : 0);
     if (gemsLabel) gemsLabel->SetText(std::to_string(gems));
     if (gemsXLabel) gemsXLabel->SetText(Engine::Format("x{0}", gemsX));
-    Engine::Log::Info(Engine::Format("[VictoryPopup] {0} plasma in {1} s after a total of {2}: {3} gems", score,
-                                     time, totalBefore, gems));
+    Engine::Log::Info(Engine::Format("[VictoryPopup] {0} plasma in {1} s after a total of {2}: {3} gems",
+                                     score, time, totalBefore, gems));
     PayGems(kGemsFlightDelay);
 
     const int64_t interval = tree ? tree->shuffleInterval : 0;
@@ -167,7 +170,8 @@ void VictoryPopup::Init(int32_t runScore, float runTime) {
                 VictoryPopup* p = self.Get();
                 if (!p || !full) return;
                 Show(p->levelUpBlinkGo, true);
-                if (Player* pl = p->player.Get()) pl->LogEvent("level_up", {{"level", std::to_string(p->nextLevel)}});
+                if (Player* pl = p->player.Get())
+                    pl->LogEvent("level_up", {{"level", std::to_string(p->nextLevel)}});
             });
     }
     HideBubbles(bubbles);
@@ -208,7 +212,8 @@ void VictoryPopup::InitBars(int64_t totalBefore) {
     if (levelUpProgress) {
         const int64_t base = balance->GetPlasmaForLevel(shown.level);
         levelUpProgress->gameObject().SetActive(true);
-        levelUpProgress->SetMax(static_cast<float>(std::max<int64_t>(balance->GetDeltaForLevel(shown.level), 1)));
+        levelUpProgress->SetMax(
+            static_cast<float>(std::max<int64_t>(balance->GetDeltaForLevel(shown.level), 1)));
         levelUpProgress->Set(static_cast<float>(std::max<int64_t>(totalBefore - base, 0)), true);
     }
 }
@@ -227,7 +232,8 @@ void VictoryPopup::PayGems(float delay) {
 void VictoryPopup::Update() {
     const float dt = world().time().unscaledDeltaTime;
     if (scoreLabel) {
-        smoothScore = Engine::Mathf::SmoothDamp(smoothScore, static_cast<float>(score), smoothScoreVelocity, scoreSmoothValueTime, dt);
+        smoothScore = Engine::Mathf::SmoothDamp(smoothScore, static_cast<float>(score), smoothScoreVelocity,
+                                                scoreSmoothValueTime, dt);
         scoreLabel->SetText(ScoreText(static_cast<int32_t>(std::lround(smoothScore))));
     }
     if (timeLabel) {
@@ -238,7 +244,9 @@ void VictoryPopup::Update() {
 
 // --- the cascade ---
 
-void VictoryPopup::Gear_Presented() { BuildCascade(); }
+void VictoryPopup::Gear_Presented() {
+    BuildCascade();
+}
 
 void VictoryPopup::BuildCascade() {
     std::shared_ptr<Data::PlayerData> data = Record();

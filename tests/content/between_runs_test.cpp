@@ -77,8 +77,10 @@ TEST_F(BetweenRunsTest, FromAdsStartOnARestartWithAnAdvertReadySpendsALifeAndThe
         SetLifes(c.lifes);
         ThePlayer().RemoveAds(c.removed);
         v.ads.interstitial->shows = 0;
-        if (c.ready) v.LoadAdvert(v.ads.interstitial);
-        else v.ads.interstitial->loaded = false;
+        if (c.ready)
+            v.LoadAdvert(v.ads.interstitial);
+        else
+            v.ads.interstitial->loaded = false;
         std::shared_ptr<Core::RocketTask> run = v.core->GetRocketTask();
         EndAndClose();
         ASSERT_TRUE(WaitRestartOrAdvert());
@@ -105,7 +107,9 @@ TEST_F(BetweenRunsTest, AnInterstitialThatCannotShowStillLetsTheNextRunStart) {
     EndAndClose();
     ASSERT_TRUE(WaitRestartOrAdvert());
     ASSERT_EQ(v.ads.interstitial->shows, 1);
-    v.ads.interstitial->Report([](Platform::AdListener& l) { l.OnAdFailedToShow({Platform::AdErrorCode::NotReady, ""}); });
+    v.ads.interstitial->Report([](Platform::AdListener& l) {
+        l.OnAdFailedToShow({Platform::AdErrorCode::NotReady, ""});
+    });
     ASSERT_TRUE(WaitRestartOrAdvert(false));
     EXPECT_EQ(v.core->GetState(), Core::State::Go);
     EXPECT_FALSE(TheCurtain().IsOpened());

@@ -33,7 +33,8 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
     Testing::RunOptions options;
     options.workingDirectory = dir;
     Testing::ProgramResult run = Testing::RunProgram(
-        VELORIN_BINARY, {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string()},
+        VELORIN_BINARY,
+        {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string()},
         options);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = run.Lines();
@@ -48,7 +49,8 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
 
     // "[VictoryPopup] 12 plasma in 1.5 s after a total of 0: 0 gems"
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(lines[shown], m, std::regex(R"(\] (\d+) plasma in ([0-9.]+) s after a total of 0)")))
+    ASSERT_TRUE(std::regex_search(lines[shown], m,
+                                  std::regex(R"(\] (\d+) plasma in ([0-9.]+) s after a total of 0)")))
         << lines[shown];
     const int score = std::stoi(m[1]);
     const double time = std::stod(m[2]);
@@ -68,8 +70,8 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
 TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt) {
     fs::path dir = Testing::TempDir("victory_scene");
     Testing::ProgramResult run = Testing::RunProgram(
-        VELORIN_BINARY, {"--headless", "--scene", "victory", "--seconds", "12", "--data-dir", (dir / "data").string(),
-                         "--screenshot", (dir / "victory.png").string()});
+        VELORIN_BINARY, {"--headless", "--scene", "victory", "--seconds", "12", "--data-dir",
+                         (dir / "data").string(), "--screenshot", (dir / "victory.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = run.Lines();
     const size_t shown = Find(lines, "[VictoryPopup] 180 plasma in 83.4 s after a total of 2300: 2 gems");
