@@ -45,8 +45,9 @@ void Core::ShowVictoryPopup() {
         };
     };
     if (Player* p = player.Get()) {
+        std::shared_ptr<Data::PlayerData> record = p->GetData();  // the one in force: it may have been replaced
         p->CompleteMission(
-            score, time, to(&VictoryPopup::OnMissionBetterResult), ownPlayerData && ownPlayerData->compete,
+            score, time, to(&VictoryPopup::OnMissionBetterResult), record && record->compete,
             to(&VictoryPopup::OnGlobalRatingCompleted), to(&VictoryPopup::OnLocalRatingCompleted),
             to(&VictoryPopup::OnDailyRatingCompleted), to(&VictoryPopup::OnGlobalRatingFaulted),
             to(&VictoryPopup::OnLocalRatingFaulted), to(&VictoryPopup::OnDailyRatingFaulted));
