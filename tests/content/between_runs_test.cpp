@@ -128,4 +128,19 @@ TEST_F(BetweenRunsTest, ComingBackAfterMoreThanThreeSecondsBringsThePauseUnlessT
     EXPECT_FALSE(AwayShowsThePause(60)) << "the result popup is out";
 }
 
+TEST_F(BetweenRunsTest, ATapBesideTheResultClosesItOnceAllOfItIsOutAndTheNextRunStarts) {
+    std::shared_ptr<Core::RocketTask> run = v.core->GetRocketTask();
+    v.EndRun(1000, 50, 20, false);
+    v.game.Seconds(1.5);
+    ASSERT_NE(v.Victory()->bubbleState, Velorin::VictoryPopup::BubbleState::Finished);
+    v.game.script.Tap(0, {20, 20}, 2);  // the backdrop, beside the form
+    v.game.Frames(4);
+    EXPECT_TRUE(v.game.IsShown("Victory")) << "not while the bubbles come out";
+    ASSERT_TRUE(v.WaitCascade());
+    v.game.script.Tap(0, {20, 20}, 2);
+    ASSERT_TRUE(WaitRestartOrAdvert(false));
+    EXPECT_FALSE(v.game.IsShown("Victory"));
+    EXPECT_NE(v.core->GetRocketTask(), run);
+}
+
 }  // namespace
