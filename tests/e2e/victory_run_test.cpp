@@ -90,4 +90,42 @@ TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt)
     fs::remove_all(dir);
 }
 
+TEST(VictoryRunTest, OnTheLastLifeTheRestartShowsTheAdvertBehindTheCurtainAndThenRefillsTheLives) {
+    // The scene's player stands past the balance's adsStart: each restart with an advert ready spends a life.
+    fs::path dir = Testing::TempDir("victory_advert");
+    Testing::WriteAll(dir / "play.txt",
+                      "wait 10\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "expect-log \"Between runs: 2 lives before, 1 now; no advert\"\n"
+                      "wait 60                          # the next run ends\n"
+                      "tap Continue\n"
+                      "wait 7                           # the advert can be closed after 5 s\n"
+                      "tap Close\n"
+                      "wait 4\n");
+    Testing::RunOptions options;
+    options.workingDirectory = dir;
+    Testing::ProgramResult run =
+        Testing::RunProgram(VELORIN_BINARY,
+                            {"--headless", "--scene", "victory", "--data-dir", (dir / "data").string(),
+                             "--script", (dir / "play.txt").string()},
+                            options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = run.Lines();
+    const size_t decided = Find(lines, "[Core] Between runs: 1 lives before, 0 now; an advert first");
+    const size_t opened = Find(lines, "[Advertiser] Interstitial_OnAdOpening", decided);
+    const size_t closed = Find(lines, "[Advertiser] Interstitial_OnAdClosed", opened);
+    const size_t next = Find(lines, "Core.State: Go", closed);
+    const size_t refilled = Find(lines, "[Core] The lives are refilled after the advert", next);
+    ASSERT_LT(refilled, lines.size()) << run.output;
+    EXPECT_EQ(Find(lines, "Core.State: Go", decided), next) << "the next run waits for the advert";
+    fs::remove_all(dir);
+}
+
 }  // namespace
