@@ -165,7 +165,7 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     PassPointers(*nickname);
     popup->nicknameGo = &nickname->gameObject();
     AddTerm(*nickname, "Hint", {0, 70}, {800, 110}, "Victory/NicknameHint", 40, kDimText);
-    OnClick(AddTermPill(*nickname, "NicknameButton", {0, -70}, {620, 120}, "Victory/JoinRatings", kAgree,
+    OnClick(AddTermPill(*nickname, "NicknameButton", {0, -70}, {700, 120}, "Victory/JoinRatings", kAgree,
                         Sign("Edit")),
             popup, &VictoryPopup::OnNicknameButtonClick);
 
