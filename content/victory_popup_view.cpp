@@ -39,10 +39,11 @@ void OnClick(Framework::Button* button, VictoryPopup* popup, void (VictoryPopup:
 }
 
 // A bubble: a soft panel that wobbles as it comes out, at its place on the form.
-RectTransform* AddBubble(VictoryPopup& popup, RectTransform& form, const char* name, float y, float height, float delay) {
+RectTransform* AddBubble(VictoryPopup& popup, RectTransform& form, const char* name, float y, float height,
+                         float delay) {
     RectTransform* rt = Ui::CreateRect(name, &form, {0.5f, 0.5f}, {0, y}, {kBubbleWidth, height});
-    Ui::AddImage(*rt, Panel(static_cast<int>(kBubbleWidth), static_cast<int>(height), 40, Color(1, 1, 1, 0.10f),
-                            Color(1, 1, 1, 0.04f), Color(1, 1, 1, 0.16f)))
+    Ui::AddImage(*rt, Panel(static_cast<int>(kBubbleWidth), static_cast<int>(height), 40,
+                            Color(1, 1, 1, 0.10f), Color(1, 1, 1, 0.04f), Color(1, 1, 1, 0.16f)))
         ->raycastTarget = false;
     AddPlainButton(rt->gameObject());
     popup.bubbles.push_back({name, delay, &rt->gameObject()});
@@ -57,7 +58,8 @@ Engine::Label* LeftAligned(Engine::Label* label) {
 // A rating's button: its sign on top, its name, and the ribbon of spinner, place, "up" and failure signs;
 // the three jiggle one after another.
 VictoryPopup::Rating AddRating(RectTransform& parent, const char* name, float x, float jellifyDelay,
-                               const std::string& term, std::shared_ptr<Engine::Sprite> sign, Engine::Image** signImage) {
+                               const std::string& term, std::shared_ptr<Engine::Sprite> sign,
+                               Engine::Image** signImage) {
     const Vector2 size{270, 250};
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, {x, 0}, size);
     Ui::AddImage(*rt, Panel(270, 250, 40, Color::FromBytes(70, 92, 190), Color::FromBytes(40, 50, 120),
@@ -80,7 +82,9 @@ VictoryPopup::Rating AddRating(RectTransform& parent, const char* name, float x,
     rating.upGo = &up->gameObject();
     AddPicture(*up, "Arrow", {-30, 0}, {44, 44}, Art::Get("Board", "ArrowUp"), kAgree);
     rating.upLabel = LeftAligned(AddText(*up, "Count", {25, 0}, {70, 56}, "", 34, kAgree, true));
-    rating.faultGo = &AddPicture(*ribbonRt, "Fault", {0, 0}, {64, 64}, Art::Get("Board", "NoConnection"), kFault)->gameObject();
+    rating.faultGo =
+        &AddPicture(*ribbonRt, "Fault", {0, 0}, {64, 64}, Art::Get("Board", "NoConnection"), kFault)
+             ->gameObject();
     rating.jellifyDelay = jellifyDelay;
     PassPointers(*rt);
     return rating;
@@ -95,7 +99,8 @@ Framework::Progress* AddBar(RectTransform& parent, Vector2 position, float width
     RectTransform* fillRt = Ui::CreateRect("Fill", bar, {0, 0.5f}, {0, 0}, {0, 36}, {0, 0.5f});
     Engine::Image* fillImage = Ui::AddImage(*fillRt, Art::Get("UI", "White"), kAgree);
     fillImage->raycastTarget = false;
-    Engine::Image* glow = AddPicture(*bar, "Blink", {0, 0}, {width + 60, 110}, Art::Get("UI", "Glow"), Color(1, 1, 0.8f, 0.8f));
+    Engine::Image* glow =
+        AddPicture(*bar, "Blink", {0, 0}, {width + 60, 110}, Art::Get("UI", "Glow"), Color(1, 1, 0.8f, 0.8f));
     glow->preserveAspect = false;
     glow->gameObject().SetActive(false);
     auto* progress = bar->gameObject().AddComponent<Framework::Progress>();
@@ -124,15 +129,18 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     AddTerm(*f.form, "Title", {0, 780}, {800, 100}, "Victory/Title", 70, kText, true);
 
     RectTransform* record = AddBubble(*popup, *f.form, "Record", 640, 130, 0.3f);
-    popup->recordGo = &AddTerm(*record, "NewRecord", {0, 0}, {820, 100}, "Victory/Record", 60, kGold, true)->gameObject();
-    popup->myBestResultGo = &AddTerm(*record, "MyBest", {0, 0}, {820, 100}, "Victory/MyBestResult", 50, kGold, true)->gameObject();
-    popup->bestInTheWorldButton = AddTermPill(*record, "BestInTheWorld", {0, 0}, {700, 110}, "Victory/BestInTheWorld",
-                                              kBest, Art::Get("Icons", "Cup_Gold"));
-    popup->bestInTheCountryButton = AddTermPill(*record, "BestInTheCountry", {0, 0}, {700, 110},
-                                                "Victory/BestInTheCountry", kBest,
-                                                Art::Get("Icons", "Cup_Gold"));
-    popup->bestTodayButton = AddTermPill(*record, "BestToday", {0, 0}, {700, 110}, "Victory/BestToday",
-                                         kBest, Art::Get("Icons", "Cup_Gold"));
+    popup->recordGo =
+        &AddTerm(*record, "NewRecord", {0, 0}, {820, 100}, "Victory/Record", 60, kGold, true)->gameObject();
+    popup->myBestResultGo =
+        &AddTerm(*record, "MyBest", {0, 0}, {820, 100}, "Victory/MyBestResult", 50, kGold, true)
+             ->gameObject();
+    popup->bestInTheWorldButton = AddTermPill(*record, "BestInTheWorld", {0, 0}, {700, 110},
+                                              "Victory/BestInTheWorld", kBest, Art::Get("Icons", "Cup_Gold"));
+    popup->bestInTheCountryButton =
+        AddTermPill(*record, "BestInTheCountry", {0, 0}, {700, 110}, "Victory/BestInTheCountry", kBest,
+                    Art::Get("Icons", "Cup_Gold"));
+    popup->bestTodayButton = AddTermPill(*record, "BestToday", {0, 0}, {700, 110}, "Victory/BestToday", kBest,
+                                         Art::Get("Icons", "Cup_Gold"));
 
     RectTransform* results = AddBubble(*popup, *f.form, "Results", 470, 170, 0.4f);
     popup->scoreLabel = AddText(*results, "Score", {-210, 0}, {400, 120}, "", 84, kPlasma, true);
@@ -141,12 +149,14 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     RectTransform* ratings = AddBubble(*popup, *f.form, "GlobalLocalDaily", 220, 290, 0.4f);
     PassPointers(*ratings);
     Engine::Image* flag = nullptr;
-    popup->globalRating = AddRating(*ratings, "World", -290, 0, "Victory/World", Art::Get("Board", "Globe"), nullptr);
+    popup->globalRating =
+        AddRating(*ratings, "World", -290, 0, "Victory/World", Art::Get("Board", "Globe"), nullptr);
     popup->localRating = AddRating(*ratings, "Country", 0, 0.5f, "Victory/Country", nullptr, &flag);
     popup->localRatingFlagImage = flag;
-    popup->dailyRating = AddRating(*ratings, "Today", 290, 1, "Victory/Today", Art::Get("UI", "Disc"), nullptr);
-    popup->dayLabel = AddText(*popup->dailyRating.button->GetComponent<RectTransform>(), "Day", {0, 70}, {96, 60}, "", 44,
-                              Color::FromBytes(40, 50, 120), true);
+    popup->dailyRating =
+        AddRating(*ratings, "Today", 290, 1, "Victory/Today", Art::Get("UI", "Disc"), nullptr);
+    popup->dayLabel = AddText(*popup->dailyRating.button->GetComponent<RectTransform>(), "Day", {0, 70},
+                              {96, 60}, "", 44, Color::FromBytes(40, 50, 120), true);
     OnClick(popup->globalRating.button, popup, &VictoryPopup::OnGlobalRatingButtonClick);
     OnClick(popup->localRating.button, popup, &VictoryPopup::OnLocalRatingButtonClick);
     OnClick(popup->dailyRating.button, popup, &VictoryPopup::OnDailyRatingButtonClick);
@@ -155,7 +165,8 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     PassPointers(*nickname);
     popup->nicknameGo = &nickname->gameObject();
     AddTerm(*nickname, "Hint", {0, 70}, {800, 110}, "Victory/NicknameHint", 40, kDimText);
-    OnClick(AddTermPill(*nickname, "NicknameButton", {0, -70}, {620, 120}, "Victory/JoinRatings", kAgree, Sign("Edit")),
+    OnClick(AddTermPill(*nickname, "NicknameButton", {0, -70}, {700, 120}, "Victory/JoinRatings", kAgree,
+                        Sign("Edit")),
             popup, &VictoryPopup::OnNicknameButtonClick);
 
     RectTransform* gems = AddBubble(*popup, *f.form, "Gems", -20, 170, 0.4f);
@@ -164,23 +175,26 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     popup->gemsRibbon = gemsRow->gameObject().AddComponent<Framework::Ribbon>();
     popup->gemsRibbon->type = Framework::Fitable::Type::Horizontal;
     popup->gemsRibbon->forcePreferredSizeForTextChilds = true;
-    popup->gemsIconGo = &AddPicture(*gemsRow, "Icon", {0, 0}, {96, 96}, Art::Get("Icons", "Gem"))->gameObject();
+    popup->gemsIconGo =
+        &AddPicture(*gemsRow, "Icon", {0, 0}, {96, 96}, Art::Get("Icons", "Gem"))->gameObject();
     popup->gemsLabel = AddText(*gemsRow, "Count", {0, 0}, {120, 100}, "", 76, kGems, true);
-    Framework::Button* more = AddPill(*gems, "MoreGems", {230, 0}, {340, 120}, "", kPay, Art::Get("Shop", "Advert"));
+    Framework::Button* more =
+        AddPill(*gems, "MoreGems", {230, 0}, {340, 120}, "", kPay, Art::Get("Shop", "Advert"));
     popup->gemsXLabel = more->transform().Find("Caption")->gameObject().GetComponent<Engine::Label>();
     OnClick(more, popup, &VictoryPopup::OnGemsButtonClick);
 
     RectTransform* newMap = AddBubble(*popup, *f.form, "NewMap", -230, 170, 0.4f);
     LeftAligned(AddTerm(*newMap, "Name", {0, 45}, {800, 50}, "Victory/NewMapProgress", 34, kDimText));
     popup->newMapProgress = AddBar(*newMap, {0, -25}, 780, nullptr, nullptr, &popup->newMapBlinkGo);
-    popup->newMapMessageGo = &AddTerm(*newMap, "Message", {0, -20}, {800, 90}, "Victory/NewMap", 56, kGold, true)->gameObject();
+    popup->newMapMessageGo =
+        &AddTerm(*newMap, "Message", {0, -20}, {800, 90}, "Victory/NewMap", 56, kGold, true)->gameObject();
     AddPlainButton(*popup->newMapMessageGo);
 
     RectTransform* level = AddBubble(*popup, *f.form, "LevelUp", -440, 170, 0.4f);
     popup->rankFromImage = AddPicture(*level, "RankFrom", {-380, 10}, {80, 80}, nullptr);
     popup->levelFromLabel = AddText(*level, "LevelFrom", {-380, -50}, {120, 44}, "", 34, kGold, true);
-    popup->levelUpProgress =
-        AddBar(*level, {0, 10}, 600, &popup->levelUpBackImage, &popup->levelUpFillImage, &popup->levelUpBlinkGo);
+    popup->levelUpProgress = AddBar(*level, {0, 10}, 600, &popup->levelUpBackImage, &popup->levelUpFillImage,
+                                    &popup->levelUpBlinkGo);
     popup->rankToImage = AddPicture(*level, "RankTo", {380, 10}, {80, 80}, nullptr);
     popup->levelToLabel = AddText(*level, "LevelTo", {380, -50}, {120, 44}, "", 34, kGold, true);
     RectTransform* levelMessage = Ui::CreateRect("Message", level, {0.5f, 0.5f}, {0, 0}, {800, 150});
@@ -188,11 +202,13 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     AddPlainButton(*popup->levelUpMessageGo);
     AddTerm(*levelMessage, "Text", {-60, 0}, {500, 100}, "Victory/LevelUp", 60, kGold, true);
     popup->levelUpMessageRankImage = AddPicture(*levelMessage, "Rank", {240, 0}, {100, 100}, nullptr);
-    popup->levelUpMessageLevelLabel = AddText(*levelMessage, "Level", {330, 0}, {100, 70}, "", 50, kGold, true);
+    popup->levelUpMessageLevelLabel =
+        AddText(*levelMessage, "Level", {330, 0}, {100, 70}, "", 50, kGold, true);
 
     RectTransform* tap = AddBubble(*popup, *f.form, "TapToContinue", -700, 170, 0.5f);
     PassPointers(*tap);
-    popup->tapToContinueButton = AddTermPill(*tap, "Continue", {0, 0}, {560, 130}, "Victory/Continue", kAgree);
+    popup->tapToContinueButton =
+        AddTermPill(*tap, "Continue", {0, 0}, {560, 130}, "Victory/Continue", kAgree);
     popup->tapToContinueButton->onPress = [held = Engine::Handle<VictoryPopup>(popup)] {
         if (VictoryPopup* p = held.Get()) p->OnTapToContinueButtonPress();
     };
@@ -202,7 +218,8 @@ void BuildVictoryPopup(Engine::GameObject& root) {
 }  // namespace
 
 void RegisterVictoryPopup(Engine::World& world) {
-    world.resources().Register("Prefabs/Popups/Victory", Engine::Template{kVictoryPopupName, true, BuildVictoryPopup});
+    world.resources().Register("Prefabs/Popups/Victory",
+                               Engine::Template{kVictoryPopupName, true, BuildVictoryPopup});
 }
 
 }  // namespace Content

@@ -46,7 +46,9 @@ private:
             Engine::Log::Error("[VictoryShowcase] The game has no curtain");
             co_return;
         }
-        co_await Engine::Until{[curtain] { return curtain->playButton && curtain->playButton->gameObject().activeInHierarchy(); }};
+        co_await Engine::Until{[curtain] {
+            return curtain->playButton && curtain->playButton->gameObject().activeInHierarchy();
+        }};
         curtain->OnPlayButtonClick();
         co_await Engine::Until{[this] {
             Velorin::Core* core = Get<Velorin::Core>("Core");
@@ -64,8 +66,8 @@ private:
         if (!Velorin::Player::HasNickname(record->nickname.value_or(""))) record->nickname = "Nova";
         core->GetRocketTask()->score = kScore;
         core->GetRocketTask()->time = kTime;
-        Engine::Log::Info(Engine::Format("[VictoryShowcase] The run ends with {0} plasma after a total of {1}", kScore,
-                                         kTotalBefore));
+        Engine::Log::Info(Engine::Format(
+            "[VictoryShowcase] The run ends with {0} plasma after a total of {1}", kScore, kTotalBefore));
         core->SetState(Velorin::Core::State::Defeat);
 
         co_await Engine::Until{[core] {
@@ -74,7 +76,8 @@ private:
         }};
         co_await Engine::RealSeconds{0.5f};
         // Through the player's callbacks, as the rating answers reach the popup.
-        Engine::Log::Info("[VictoryShowcase] Made-up rivals answer: world 12 -> 5, country 7 -> 0, today 0 -> 0");
+        Engine::Log::Info(
+            "[VictoryShowcase] Made-up rivals answer: world 12 -> 5, country 7 -> 0, today 0 -> 0");
         if (player->onGlobalRatingCompleted) player->onGlobalRatingCompleted(12, 9, 5);
         if (player->onLocalRatingCompleted) player->onLocalRatingCompleted(7, 9, 0);
         if (player->onDailyRatingCompleted) player->onDailyRatingCompleted(0, 0, 0);
@@ -84,11 +87,12 @@ private:
 }  // namespace
 
 Engine::GameObject* BuildVictoryScene(Engine::World& world) {
-    std::filesystem::path settingsPath = world.resources().assetRoot().parent_path() / "config" / "build.json";
+    std::filesystem::path settingsPath =
+        world.resources().assetRoot().parent_path() / "config" / "build.json";
     Engine::FileRead settings = Engine::ReadFile(settingsPath, Build::kMaxSettingsBytes);
     if (!settings.ok()) {
-        Engine::Log::Error("[VictoryShowcase] Cannot read the build settings " + Engine::Quoted(settingsPath.string()) +
-                           ": " + settings.reason);
+        Engine::Log::Error("[VictoryShowcase] Cannot read the build settings " +
+                           Engine::Quoted(settingsPath.string()) + ": " + settings.reason);
         return nullptr;
     }
     std::string error;

@@ -31,8 +31,11 @@ void Core::ShowVictoryPopup() {
     Framework::Pool* pool = popups.Get();
     VictoryPopup* popup = pool ? pool->Get<VictoryPopup>("Victory") : nullptr;
     victoryPopup = PopupShowing<VictoryPopup>(popup);
-    if (popup) popup->Init(score, time);
-    else Engine::Log::Error(Engine::Format("[Core] No result popup; the run ends with {0} plasma in {1} s", score, time));
+    if (popup)
+        popup->Init(score, time);
+    else
+        Engine::Log::Error(
+            Engine::Format("[Core] No result popup; the run ends with {0} plasma in {1} s", score, time));
 
     // Every answer reaches the popup of this showing only: one that comes later is dropped.
     PopupShowing<VictoryPopup> showing = victoryPopup;
@@ -42,10 +45,12 @@ void Core::ShowVictoryPopup() {
         };
     };
     if (Player* p = player.Get()) {
-        p->CompleteMission(score, time, to(&VictoryPopup::OnMissionBetterResult), ownPlayerData && ownPlayerData->compete,
-                           to(&VictoryPopup::OnGlobalRatingCompleted), to(&VictoryPopup::OnLocalRatingCompleted),
-                           to(&VictoryPopup::OnDailyRatingCompleted), to(&VictoryPopup::OnGlobalRatingFaulted),
-                           to(&VictoryPopup::OnLocalRatingFaulted), to(&VictoryPopup::OnDailyRatingFaulted));
+        std::shared_ptr<Data::PlayerData> record = p->GetData();  // the one in force: it may have been replaced
+        p->CompleteMission(
+            score, time, to(&VictoryPopup::OnMissionBetterResult), record && record->compete,
+            to(&VictoryPopup::OnGlobalRatingCompleted), to(&VictoryPopup::OnLocalRatingCompleted),
+            to(&VictoryPopup::OnDailyRatingCompleted), to(&VictoryPopup::OnGlobalRatingFaulted),
+            to(&VictoryPopup::OnLocalRatingFaulted), to(&VictoryPopup::OnDailyRatingFaulted));
     } else {
         Engine::Log::Error("[Core] No player to report the run to");
     }
@@ -73,7 +78,8 @@ void Core::RestartWithCurtain() {
     const int32_t lifes = p ? p->GetLifesCount() : 0;
     const bool needShowAds = p && PaceInterstitial(*p, advertiser.Get());
     Engine::Log::Info(Engine::Format("[Core] Between runs: {0} lives before, {1} now; {2}", lifes,
-                                     p ? p->GetLifesCount() : 0, needShowAds ? "an advert first" : "no advert"));
+                                     p ? p->GetLifesCount() : 0,
+                                     needShowAds ? "an advert first" : "no advert"));
     Framework::Curtain* c = curtain.Get();
     // A curtain on its way in would not answer: the run then starts without it.
     if (!c || c->CurState == Framework::Curtain::State::In) {
@@ -114,8 +120,10 @@ void Core::CloseCurtain(bool refillLifes) {
         Engine::Log::Info("[Core] The lives are refilled after the advert");
     };
     Framework::Curtain* c = curtain.Get();
-    if (c && c->IsOpened()) c->Close(closed);
-    else closed();
+    if (c && c->IsOpened())
+        c->Close(closed);
+    else
+        closed();
 }
 
 void Core::RestartFromPause() {

@@ -1,5 +1,6 @@
-// The result popup's showing: the get, Init (bars, levels, gems), the counting labels and the cascade of
-// bubbles. The ratings' answers and the buttons are in victory_popup_ratings.cpp.
+// The result popup's showing: the get, Init (the gems and their flight), the counting labels and the cascade
+// of bubbles. The bars are in victory_popup_bars.cpp, the ratings' answers and the buttons in
+// victory_popup_ratings.cpp.
 #include "game/screens/victory_popup.h"
 
 #include <algorithm>
@@ -18,7 +19,6 @@
 #include "framework/director.h"
 #include "framework/pool.h"
 #include "framework/popup_gear.h"
-#include "framework/progress.h"
 #include "framework/ribbon.h"
 #include "framework/sprites.h"
 #include "game/data/balance_data.h"
@@ -27,7 +27,6 @@
 #include "game/monetization/gem_payout.h"
 #include "game/online/board_texts.h"
 #include "game/online/utc_date.h"
-#include "game/progress/balance.h"
 #include "game/progress/player.h"
 #include "game/screens/gems.h"
 #include "game/screens/player_view.h"
@@ -41,11 +40,6 @@ void Show(Engine::GameObject* go, bool on) {
 }
 void Show(Framework::Button* button, bool on) {
     if (button) button->gameObject().SetActive(on);
-}
-template <class T>
-T Pick(const std::vector<T>& list, int32_t rank) {
-    if (list.empty()) return T{};
-    return list[std::clamp<int32_t>(rank - 1, 0, static_cast<int32_t>(list.size()) - 1)];
 }
 
 }  // namespace
@@ -71,11 +65,13 @@ void VictoryPopup::OnGet() {
     Popup::OnGet();
     Show(myBestResultGo, false);
     for (Rating* r : {&globalRating, &localRating, &dailyRating}) r->Hide();
-    for (Framework::Button* b : {bestInTheWorldButton, bestInTheCountryButton, bestTodayButton}) Show(b, false);
+    for (Framework::Button* b : {bestInTheWorldButton, bestInTheCountryButton, bestTodayButton})
+        Show(b, false);
     Show(recordGo, true);
     std::shared_ptr<Data::PlayerData> data = Record();
     if (localRatingFlagImage)
-        localRatingFlagImage->sprite = PlayerView::FlagOf(flags.Get(), data ? data->country.value_or("") : "");
+        localRatingFlagImage->sprite =
+            PlayerView::FlagOf(flags.Get(), data ? data->country.value_or("") : "");
     competeInRatings = record = globalBest = localBest = dailyBest = false;
     globalRatingPlace = localRatingPlace = dailyRatingPlace = 0;
     Show(behindButton, false);
@@ -92,7 +88,8 @@ void VictoryPopup::OnGet() {
 
 void VictoryPopup::OnReturn() {
     StopSparks();
-    if (Framework::Pool* m = messages.Get(); m && m->familyByName.count("LoadingAds")) m->ReturnAll("LoadingAds");
+    if (Framework::Pool* m = messages.Get(); m && m->familyByName.count("LoadingAds"))
+        m->ReturnAll("LoadingAds");
     StopAllRoutines();
     cascade_ = best_ = {};
     ratings_ = {};
@@ -120,97 +117,13 @@ void VictoryPopup::Init(int32_t runScore, float runTime) {
     gems = GemsForRun(totalBefore, score, tree ? tree->plasmaPerGem : 0);
     if (gemsLabel) gemsLabel->SetText(std::to_string(gems));
     if (gemsXLabel) gemsXLabel->SetText(Engine::Format("x{0}", gemsX));
-    Engine::Log::Info(Engine::Format("[VictoryPopup] {0} plasma in {1} s after a total of {2}: {3} gems", score,
-                                     time, totalBefore, gems));
+    Engine::Log::Info(Engine::Format("[VictoryPopup] {0} plasma in {1} s after a total of {2}: {3} gems",
+                                     score, time, totalBefore, gems));
     PayGems(kGemsFlightDelay);
 
-    const int64_t interval = tree ? tree->shuffleInterval : 0;
-    if (newMapProgress && interval > 0) {
-        newMapTarget = static_cast<int32_t>(std::min<int64_t>(score + totalBefore % interval, interval));
-        Engine::Handle<VictoryPopup> self = this;
-        const bool full = newMapTarget == interval;
-        newMapProgress->Set(
-            static_cast<float>(newMapTarget), false,
-            [self, full] {
-                VictoryPopup* p = self.Get();
-                if (!p || !full) return;
-                if (p->newMapProgress) p->newMapProgress->gameObject().SetActive(false);
-                Show(p->newMapMessageGo, true);
-                if (p->newMapMessageGo)
-                    if (auto* b = p->newMapMessageGo->GetComponent<Framework::Button>()) b->Jellify(1);
-            },
-            [self, full] {
-                if (VictoryPopup* p = self.Get(); p && full) Show(p->newMapBlinkGo, true);
-            });
-    }
-    if (levelUpProgress && balance) {
-        const int64_t base = balance->GetPlasmaForLevel(nextLevel - 1);
-        const int64_t delta = balance->GetDeltaForLevel(nextLevel - 1);
-        levelTarget = static_cast<int32_t>(std::min<int64_t>(score + totalBefore - base, delta));
-        const bool full = levelTarget >= delta;
-        Engine::Handle<VictoryPopup> self = this;
-        levelUpProgress->Set(
-            static_cast<float>(levelTarget), false,
-            [self, full] {
-                VictoryPopup* p = self.Get();
-                if (!p || !full) return;
-                Show(p->levelUpBlinkGo, false);
-                if (p->levelUpProgress) {
-                    p->levelUpProgress->Set(0, true);
-                    p->levelUpProgress->gameObject().SetActive(false);
-                }
-                Show(p->levelUpMessageGo, true);
-                if (p->levelUpMessageGo)
-                    if (auto* b = p->levelUpMessageGo->GetComponent<Framework::Button>()) b->Jellify(1);
-            },
-            [self, full] {
-                VictoryPopup* p = self.Get();
-                if (!p || !full) return;
-                Show(p->levelUpBlinkGo, true);
-                if (Player* pl = p->player.Get()) pl->LogEvent("level_up", {{"level", std::to_string(p->nextLevel)}});
-            });
-    }
+    AnimateBars(totalBefore);
     HideBubbles(bubbles);
     bubbleState = BubbleState::NoStarted;
-}
-
-void VictoryPopup::InitBars(int64_t totalBefore) {
-    const std::shared_ptr<const Data::BalanceData> tree = CurrentBalance();
-    const int64_t interval = tree ? tree->shuffleInterval : 0;
-    Show(newMapBlinkGo, false);
-    Show(newMapMessageGo, false);
-    if (newMapProgress) {
-        newMapProgress->gameObject().SetActive(true);
-        newMapProgress->SetMax(static_cast<float>(std::max<int64_t>(interval, 1)));
-        newMapProgress->Set(interval > 0 ? static_cast<float>(totalBefore % interval) : 0, true);
-    }
-    for (Engine::ParticleSystem* sparks : {newMapSparks, levelUpSparks})
-        if (sparks) sparks->Play();
-
-    Show(levelUpBlinkGo, false);
-    Show(levelUpMessageGo, false);
-    if (!balance) return;
-    const LevelStep shown = LevelStepOf(*balance, totalBefore, score);
-    nextLevel = shown.nextLevel;
-    const int32_t rankFrom = balance->GetRank(shown.level), rankTo = balance->GetRank(shown.nextLevel);
-    if (rankFromImage) rankFromImage->sprite = Pick(ranksSprites, rankFrom);
-    if (rankToImage) rankToImage->sprite = Pick(ranksSprites, rankTo);
-    if (levelUpMessageRankImage) levelUpMessageRankImage->sprite = Pick(ranksSprites, rankTo);
-    if (levelFromLabel) levelFromLabel->SetText(std::to_string(shown.level));
-    if (levelToLabel) levelToLabel->SetText(std::to_string(shown.nextLevel));
-    if (levelUpMessageLevelLabel) levelUpMessageLevelLabel->SetText(std::to_string(shown.nextLevel));
-    if (!ranksColors.empty()) {
-        const Engine::Color color = Pick(ranksColors, rankFrom);
-        if (levelUpBackImage) levelUpBackImage->color = color.WithAlpha(levelUpBackImage->color.a);
-        if (levelUpBorderImage) levelUpBorderImage->color = color;
-        if (levelUpFillImage) levelUpFillImage->color = color;
-    }
-    if (levelUpProgress) {
-        const int64_t base = balance->GetPlasmaForLevel(shown.level);
-        levelUpProgress->gameObject().SetActive(true);
-        levelUpProgress->SetMax(static_cast<float>(std::max<int64_t>(balance->GetDeltaForLevel(shown.level), 1)));
-        levelUpProgress->Set(static_cast<float>(std::max<int64_t>(totalBefore - base, 0)), true);
-    }
 }
 
 void VictoryPopup::PayGems(float delay) {
@@ -227,7 +140,8 @@ void VictoryPopup::PayGems(float delay) {
 void VictoryPopup::Update() {
     const float dt = world().time().unscaledDeltaTime;
     if (scoreLabel) {
-        smoothScore = Engine::Mathf::SmoothDamp(smoothScore, static_cast<float>(score), smoothScoreVelocity, scoreSmoothValueTime, dt);
+        smoothScore = Engine::Mathf::SmoothDamp(smoothScore, static_cast<float>(score), smoothScoreVelocity,
+                                                scoreSmoothValueTime, dt);
         scoreLabel->SetText(ScoreText(static_cast<int32_t>(std::lround(smoothScore))));
     }
     if (timeLabel) {
@@ -238,7 +152,9 @@ void VictoryPopup::Update() {
 
 // --- the cascade ---
 
-void VictoryPopup::Gear_Presented() { BuildCascade(); }
+void VictoryPopup::Gear_Presented() {
+    BuildCascade();
+}
 
 void VictoryPopup::BuildCascade() {
     std::shared_ptr<Data::PlayerData> data = Record();

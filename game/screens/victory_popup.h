@@ -159,7 +159,9 @@ private:
     enum Board { Global = 0, Local = 1, Daily = 2 };
     std::shared_ptr<Data::PlayerData> Record() const;
     Rating& RatingOf(Board board);
+    // The bars set at once to where the total stood (victory_popup_bars.cpp), then on their way.
     void InitBars(int64_t totalBefore);
+    void AnimateBars(int64_t totalBefore);
     void BuildCascade();
     void Gear_Presented();
     void PutRatingsWaiting();

@@ -24,14 +24,19 @@ using Result = Framework::PopupGear::Result;
 
 VictoryRating& VictoryPopup::RatingOf(Board board) {
     switch (board) {
-        case Global: return globalRating;
-        case Local: return localRating;
-        case Daily: break;
+        case Global:
+            return globalRating;
+        case Local:
+            return localRating;
+        case Daily:
+            break;
     }
     return dailyRating;
 }
 
-void VictoryPopup::OnMissionBetterResult() { record = true; }
+void VictoryPopup::OnMissionBetterResult() {
+    record = true;
+}
 
 void VictoryPopup::OnGlobalRatingCompleted(int32_t prevPlace, int32_t, int32_t newPlace) {
     RatingCompleted(Global, prevPlace, newPlace);
@@ -42,9 +47,15 @@ void VictoryPopup::OnLocalRatingCompleted(int32_t prevPlace, int32_t, int32_t ne
 void VictoryPopup::OnDailyRatingCompleted(int32_t prevPlace, int32_t, int32_t newPlace) {
     RatingCompleted(Daily, prevPlace, newPlace);
 }
-void VictoryPopup::OnGlobalRatingFaulted() { RatingFaulted(Global); }
-void VictoryPopup::OnLocalRatingFaulted() { RatingFaulted(Local); }
-void VictoryPopup::OnDailyRatingFaulted() { RatingFaulted(Daily); }
+void VictoryPopup::OnGlobalRatingFaulted() {
+    RatingFaulted(Global);
+}
+void VictoryPopup::OnLocalRatingFaulted() {
+    RatingFaulted(Local);
+}
+void VictoryPopup::OnDailyRatingFaulted() {
+    RatingFaulted(Daily);
+}
 
 void VictoryPopup::RatingCompleted(Board board, int32_t prevPlace, int32_t newPlace) {
     if (!gameObject().activeInHierarchy()) return;
@@ -99,9 +110,15 @@ Engine::Routine VictoryPopup::Best_Routine() {
 
 // --- buttons ---
 
-void VictoryPopup::OnGlobalRatingButtonClick() { RatingClicked(Global); }
-void VictoryPopup::OnLocalRatingButtonClick() { RatingClicked(Local); }
-void VictoryPopup::OnDailyRatingButtonClick() { RatingClicked(Daily); }
+void VictoryPopup::OnGlobalRatingButtonClick() {
+    RatingClicked(Global);
+}
+void VictoryPopup::OnLocalRatingButtonClick() {
+    RatingClicked(Local);
+}
+void VictoryPopup::OnDailyRatingButtonClick() {
+    RatingClicked(Daily);
+}
 
 void VictoryPopup::RatingClicked(Board board) {
     Rating& rating = RatingOf(board);
@@ -110,9 +127,12 @@ void VictoryPopup::RatingClicked(Board board) {
         if (!p) return;
         Engine::Log::Info(Engine::Format("[VictoryPopup] Retrying rating {0}", static_cast<int>(board)));
         rating.Wait();
-        if (board == Global) p->RepushGlobal();
-        else if (board == Local) p->RepushLocal();
-        else p->RepushDaily();
+        if (board == Global)
+            p->RepushGlobal();
+        else if (board == Local)
+            p->RepushLocal();
+        else
+            p->RepushDaily();
         return;
     }
     Framework::Pool* pool = popups.Get();
@@ -153,12 +173,13 @@ void VictoryPopup::OnGemsButtonClick() {
     Engine::Handle<VictoryPopup> self = this;
     const uint64_t showing = Showing();
     Engine::RectTransform* from = gemsIconGo ? gemsIconGo->GetComponent<Engine::RectTransform>() : nullptr;
-    WatchAdvertForMoreGems(*p, advertiser.Get(), messages.Get(), gemsCounter.Get(), from, gems, [self, showing] {
-        VictoryPopup* v = self.Get();
-        if (!v || v->Showing() != showing) return;
-        ++v->gemsX;
-        if (v->gemsXLabel) v->gemsXLabel->SetText(Engine::Format("x{0}", v->gemsX));
-    });
+    WatchAdvertForMoreGems(*p, advertiser.Get(), messages.Get(), gemsCounter.Get(), from, gems,
+                           [self, showing] {
+                               VictoryPopup* v = self.Get();
+                               if (!v || v->Showing() != showing) return;
+                               ++v->gemsX;
+                               if (v->gemsXLabel) v->gemsXLabel->SetText(Engine::Format("x{0}", v->gemsX));
+                           });
 }
 
 void VictoryPopup::OnTapToContinueButtonPress() {

@@ -14,7 +14,9 @@ namespace {
 void Show(Engine::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
-Engine::GameObject* ObjectOf(Engine::Label* label) { return label ? &label->gameObject() : nullptr; }
+Engine::GameObject* ObjectOf(Engine::Label* label) {
+    return label ? &label->gameObject() : nullptr;
+}
 
 }  // namespace
 
@@ -57,7 +59,9 @@ void VictoryRating::Fault() {
     Refit();
 }
 
-bool VictoryRating::Faulted() const { return faultGo && faultGo->activeSelf(); }
+bool VictoryRating::Faulted() const {
+    return faultGo && faultGo->activeSelf();
+}
 
 void VictoryRating::Refit() {
     if (ribbon) ribbon->Fit(true);

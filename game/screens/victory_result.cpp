@@ -17,8 +17,10 @@ LevelStep LevelStepOf(const Balance& balance, int64_t totalBefore, int64_t score
     LevelStep step;
     step.level = balance.GetLevel(totalBefore);
     step.nextLevel = balance.GetLevel(totalBefore + score);
-    if (step.nextLevel > step.level + 1) step.level = step.nextLevel - 1;
-    else step.nextLevel = step.level + 1;
+    if (step.nextLevel > step.level + 1)
+        step.level = step.nextLevel - 1;
+    else
+        step.nextLevel = step.level + 1;
     return step;
 }
 

@@ -58,7 +58,8 @@ struct ScriptRunnerTest : ::testing::Test {
                                    [this](const std::string& path) {
                                        shots.push_back(path);
                                        return shotsWritten;
-                                   }};
+                                   },
+                                   {}};  // popups opened by the pool's own Get
     std::unique_ptr<App::ScriptRunner> runner;
 };
 

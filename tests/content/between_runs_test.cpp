@@ -77,8 +77,10 @@ TEST_F(BetweenRunsTest, FromAdsStartOnARestartWithAnAdvertReadySpendsALifeAndThe
         SetLifes(c.lifes);
         ThePlayer().RemoveAds(c.removed);
         v.ads.interstitial->shows = 0;
-        if (c.ready) v.LoadAdvert(v.ads.interstitial);
-        else v.ads.interstitial->loaded = false;
+        if (c.ready)
+            v.LoadAdvert(v.ads.interstitial);
+        else
+            v.ads.interstitial->loaded = false;
         std::shared_ptr<Core::RocketTask> run = v.core->GetRocketTask();
         EndAndClose();
         ASSERT_TRUE(WaitRestartOrAdvert());
@@ -105,7 +107,9 @@ TEST_F(BetweenRunsTest, AnInterstitialThatCannotShowStillLetsTheNextRunStart) {
     EndAndClose();
     ASSERT_TRUE(WaitRestartOrAdvert());
     ASSERT_EQ(v.ads.interstitial->shows, 1);
-    v.ads.interstitial->Report([](Platform::AdListener& l) { l.OnAdFailedToShow({Platform::AdErrorCode::NotReady, ""}); });
+    v.ads.interstitial->Report([](Platform::AdListener& l) {
+        l.OnAdFailedToShow({Platform::AdErrorCode::NotReady, ""});
+    });
     ASSERT_TRUE(WaitRestartOrAdvert(false));
     EXPECT_EQ(v.core->GetState(), Core::State::Go);
     EXPECT_FALSE(TheCurtain().IsOpened());
@@ -122,6 +126,21 @@ TEST_F(BetweenRunsTest, ComingBackAfterMoreThanThreeSecondsBringsThePauseUnlessT
     v.EndRun(1000, 50, 20, false);
     v.game.Frames(30);
     EXPECT_FALSE(AwayShowsThePause(60)) << "the result popup is out";
+}
+
+TEST_F(BetweenRunsTest, ATapBesideTheResultClosesItOnceAllOfItIsOutAndTheNextRunStarts) {
+    std::shared_ptr<Core::RocketTask> run = v.core->GetRocketTask();
+    v.EndRun(1000, 50, 20, false);
+    v.game.Seconds(1.5);
+    ASSERT_NE(v.Victory()->bubbleState, Velorin::VictoryPopup::BubbleState::Finished);
+    v.game.script.Tap(0, {20, 20}, 2);  // the backdrop, beside the form
+    v.game.Frames(4);
+    EXPECT_TRUE(v.game.IsShown("Victory")) << "not while the bubbles come out";
+    ASSERT_TRUE(v.WaitCascade());
+    v.game.script.Tap(0, {20, 20}, 2);
+    ASSERT_TRUE(WaitRestartOrAdvert(false));
+    EXPECT_FALSE(v.game.IsShown("Victory"));
+    EXPECT_NE(v.core->GetRocketTask(), run);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ bool VictoryGame::Start() {
     if (!core) return false;
     // The run's own death would bring a result popup of its own in between.
     core->godMode = true;
-    for (int i = 0; i < 600 && !(core->GetState() == Velorin::Core::State::Go && core->GetRocketTask()); ++i) {
+    for (int i = 0; i < 600 && !(core->GetState() == Velorin::Core::State::Go && core->GetRocketTask());
+         ++i) {
         if (core->GetState() == Velorin::Core::State::Defeat)
             if (Velorin::VictoryPopup* v = Victory()) v->Gear->Close(true);
         game.Frames();
@@ -51,7 +52,9 @@ bool VictoryGame::WaitCascade() {
     return false;
 }
 
-Velorin::VictoryPopup* VictoryGame::Victory() const { return core ? core->victoryPopup.Get() : nullptr; }
+Velorin::VictoryPopup* VictoryGame::Victory() const {
+    return core ? core->victoryPopup.Get() : nullptr;
+}
 
 bool VictoryGame::Active(const std::string& path) const {
     Framework::Pool* pool = game.Popups();

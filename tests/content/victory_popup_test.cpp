@@ -37,8 +37,8 @@ protected:
     // The popup closed and the next run under way.
     void NextRun() {
         v.Victory()->Gear->Close(true);
-        for (int i = 0; i < 600 && !(v.core->GetState() == Velorin::Core::State::Go && !v.game.IsShown("Victory") &&
-                                      !v.game.Director()->curtain->IsOpened());
+        for (int i = 0; i < 600 && !(v.core->GetState() == Velorin::Core::State::Go &&
+                                     !v.game.IsShown("Victory") && !v.game.Director()->curtain->IsOpened());
              ++i)
             v.game.Frames();
         ASSERT_EQ(v.core->GetState(), Velorin::Core::State::Go);
@@ -46,11 +46,12 @@ protected:
     // A pushPlayer answer: 0-based indices, -1 for none.
     void Answer(int prevIndex, int newIndex) {
         v.game.functions->answers.push_back(Platform::Answer<std::string>::Ok(
-            "{\"prevIndex\":" + std::to_string(prevIndex) + ",\"notSoGoodResultIndex\":9,\"newIndex\":" +
-            std::to_string(newIndex) + "}"));
+            "{\"prevIndex\":" + std::to_string(prevIndex) +
+            ",\"notSoGoodResultIndex\":9,\"newIndex\":" + std::to_string(newIndex) + "}"));
     }
     int Pushes() const {
-        return static_cast<int>(std::count(v.game.functions->calls.begin(), v.game.functions->calls.end(), "pushPlayer"));
+        return static_cast<int>(
+            std::count(v.game.functions->calls.begin(), v.game.functions->calls.end(), "pushPlayer"));
     }
 
     Testing::VictoryGame v;
@@ -68,9 +69,9 @@ TEST_F(VictoryPopupTest, TheRunsGemsAreCountedShownAndPaidOnceAndTheBarsShowOneL
         bool newMap;   // the map's bar fills: the new map's message
     };
     const Case cases[] = {
-        {250, 260, 3, "3", "4", true, true},     // 300, 400, 500
-        {301, 0, 0, "3", "4", false, false},     // no gems: their bubble is left out
-        {90, 200, 2, "2", "3", true, false},     // 100, 200; from level 1 across 2 to 3: the last step
+        {250, 260, 3, "3", "4", true, true},  // 300, 400, 500
+        {301, 0, 0, "3", "4", false, false},  // no gems: their bubble is left out
+        {90, 200, 2, "2", "3", true, false},  // 100, 200; from level 1 across 2 to 3: the last step
     };
     Engine::LogCapture log;
     for (const Case& c : cases) {
@@ -86,12 +87,14 @@ TEST_F(VictoryPopupTest, TheRunsGemsAreCountedShownAndPaidOnceAndTheBarsShowOneL
         EXPECT_EQ(Gems(), before + c.gems) << "paid once, after the flight";
         const std::vector<std::string> bubbles = Bubbles();
         EXPECT_EQ(std::count(bubbles.begin(), bubbles.end(), "Gems"), c.gems > 0 ? 1 : 0);
-        EXPECT_EQ(std::count(bubbles.begin(), bubbles.end(), "Nickname"), 1) << "a player who does not compete";
+        EXPECT_EQ(std::count(bubbles.begin(), bubbles.end(), "Nickname"), 1)
+            << "a player who does not compete";
         EXPECT_EQ(std::count(bubbles.begin(), bubbles.end(), "GlobalLocalDaily"), 0);
         if (c.gems > 0) EXPECT_EQ(v.Text("Gems/Earned/Count"), std::to_string(c.gems));
         EXPECT_EQ(v.Text("LevelUp/LevelFrom"), c.levelFrom);
         EXPECT_EQ(v.Text("LevelUp/LevelTo"), c.levelTo);
-        EXPECT_EQ(v.Text("Results/Score"), "<sprite=\"Plasma\" index=0>" + std::to_string(c.score)) << "counted up";
+        EXPECT_EQ(v.Text("Results/Score"), "<sprite=\"Plasma\" index=0>" + std::to_string(c.score))
+            << "counted up";
         EXPECT_EQ(v.Text("Results/Time"), "<sprite=\"Time\" index=0>1:01.50");
         EXPECT_EQ(v.Active("LevelUp/Message"), c.levelUp);
         EXPECT_EQ(v.Active("LevelUp/Bar"), !c.levelUp) << "a full bar gives way to the message";
@@ -161,7 +164,8 @@ TEST_F(VictoryPopupTest, ATouchMakesTheRemainingBubblesComeFiveTimesSooner) {
     auto framesToFinish = [&](bool touch) {
         v.EndRun(1000, 300, 30, false);
         VictoryPopup* popup = v.Victory();
-        for (int i = 0; i < 600 && popup->bubbleState == VictoryPopup::BubbleState::NoStarted; ++i) v.game.Frames();
+        for (int i = 0; i < 600 && popup->bubbleState == VictoryPopup::BubbleState::NoStarted; ++i)
+            v.game.Frames();
         // A touch on the dimmed backdrop, which does nothing else during the cascade.
         if (touch) v.game.script.Tap(0, {20, 20}, 2);
         int frames = 0;

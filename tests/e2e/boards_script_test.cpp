@@ -1,8 +1,11 @@
 // The boards end to end: velorin-server on loopback, 200 players who pushed their results through its
 // HTTP interface as the game does, and the built game against it, headless, paging through the ratings
 // and switching to the country and daily boards by script. Each answer's places and scores are checked
-// against what the players pushed.
+// against what the players pushed. And a server that takes the calls and never answers them.
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +13,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scripted_play.h"
@@ -146,6 +150,65 @@ TEST(BoardsScriptTest, TheRatingsPageThroughTheBoardsOfTwoHundredPlayersAsTheyPu
     for (const char* failure : {"[CloudFiller \"getRating\"] Failed", "[RatingPopup] Left out", "unusable"})
         EXPECT_EQ(p.result.output.find(failure), std::string::npos) << failure << "\n" << p.result.output;
     EXPECT_NE(server.Output().find("POST /functions/getRating 200"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// A server that takes every connection and never says a word, until it goes.
+class SilentServer {
+public:
+    SilentServer() {
+        listener_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (bind(listener_, reinterpret_cast<sockaddr*>(&address), size) != 0 || listen(listener_, 64) != 0 ||
+            getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+        accepting_ = std::thread([this] {
+            for (int c; (c = accept(listener_, nullptr, nullptr)) >= 0;) held_.push_back(c);
+        });
+    }
+    ~SilentServer() {
+        shutdown(listener_, SHUT_RDWR);
+        if (accepting_.joinable()) accepting_.join();
+        close(listener_);
+        for (int c : held_) close(c);
+    }
+    int port() const { return port_; }
+
+private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::thread accepting_;
+    std::vector<int> held_;
+};
+
+TEST(BoardsScriptTest, AServerThatNeverAnswersIsGivenUpOnAfterFiveSecondsAndTheRatingsSaySo) {
+    SilentServer silent;
+    ASSERT_NE(silent.port(), 0);
+    std::filesystem::path dir = Testing::TempDir("boards_silent");
+    Testing::Played p = Testing::PlayScript(dir,
+        "wait 4\n"
+        "tap PlayButton\n"
+        "wait 3\n"
+        "open Pause\n"
+        "wait 1\n"
+        "open Rating\n"
+        "wait 7\n"
+        "tap Refresh                 # the no-connection sign's retry asks again\n"
+        "wait 7\n",
+        {"--headless", "--server", "http://127.0.0.1:" + std::to_string(silent.port())});
+    ASSERT_EQ(p.result.exitCode, 0) << p.result.output;
+    auto lines = p.Lines();
+    const std::string given = "[CloudFiller \"getRating\"] No answer within 5 s";
+    size_t first = Testing::LineHolding(lines, given);
+    size_t retried = Testing::LineHolding(lines, "[Script] line 8: tapped at");
+    EXPECT_LT(first, retried) << p.result.output;
+    EXPECT_LT(Testing::LineHolding(lines, given, retried), lines.size()) << "the retry is given up on too";
+    EXPECT_EQ(p.result.output.find("[RatingPopup] Board"), std::string::npos) << "nothing came, nothing is shown";
+    EXPECT_NE(p.result.output.find("[App] No server connection"), std::string::npos);
     std::filesystem::remove_all(dir);
 }
 

@@ -33,7 +33,8 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
     Testing::RunOptions options;
     options.workingDirectory = dir;
     Testing::ProgramResult run = Testing::RunProgram(
-        VELORIN_BINARY, {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string()},
+        VELORIN_BINARY,
+        {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string()},
         options);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = run.Lines();
@@ -48,7 +49,8 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
 
     // "[VictoryPopup] 12 plasma in 1.5 s after a total of 0: 0 gems"
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(lines[shown], m, std::regex(R"(\] (\d+) plasma in ([0-9.]+) s after a total of 0)")))
+    ASSERT_TRUE(std::regex_search(lines[shown], m,
+                                  std::regex(R"(\] (\d+) plasma in ([0-9.]+) s after a total of 0)")))
         << lines[shown];
     const int score = std::stoi(m[1]);
     const double time = std::stod(m[2]);
@@ -68,8 +70,8 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
 TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt) {
     fs::path dir = Testing::TempDir("victory_scene");
     Testing::ProgramResult run = Testing::RunProgram(
-        VELORIN_BINARY, {"--headless", "--scene", "victory", "--seconds", "12", "--data-dir", (dir / "data").string(),
-                         "--screenshot", (dir / "victory.png").string()});
+        VELORIN_BINARY, {"--headless", "--scene", "victory", "--seconds", "12", "--data-dir",
+                         (dir / "data").string(), "--screenshot", (dir / "victory.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = run.Lines();
     const size_t shown = Find(lines, "[VictoryPopup] 180 plasma in 83.4 s after a total of 2300: 2 gems");
@@ -85,6 +87,44 @@ TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt)
     ASSERT_TRUE(record.is_object()) << shownProfile.output;
     EXPECT_EQ(record.value("ts", -1), 2300 + 180);
     EXPECT_EQ(record.value("g", -1), 2);
+    fs::remove_all(dir);
+}
+
+TEST(VictoryRunTest, OnTheLastLifeTheRestartShowsTheAdvertBehindTheCurtainAndThenRefillsTheLives) {
+    // The scene's player stands past the balance's adsStart: each restart with an advert ready spends a life.
+    fs::path dir = Testing::TempDir("victory_advert");
+    Testing::WriteAll(dir / "play.txt",
+                      "wait 10\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "expect-log \"Between runs: 2 lives before, 1 now; no advert\"\n"
+                      "wait 60                          # the next run ends\n"
+                      "tap Continue\n"
+                      "wait 7                           # the advert can be closed after 5 s\n"
+                      "tap Close\n"
+                      "wait 4\n");
+    Testing::RunOptions options;
+    options.workingDirectory = dir;
+    Testing::ProgramResult run =
+        Testing::RunProgram(VELORIN_BINARY,
+                            {"--headless", "--scene", "victory", "--data-dir", (dir / "data").string(),
+                             "--script", (dir / "play.txt").string()},
+                            options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = run.Lines();
+    const size_t decided = Find(lines, "[Core] Between runs: 1 lives before, 0 now; an advert first");
+    const size_t opened = Find(lines, "[Advertiser] Interstitial_OnAdOpening", decided);
+    const size_t closed = Find(lines, "[Advertiser] Interstitial_OnAdClosed", opened);
+    const size_t next = Find(lines, "Core.State: Go", closed);
+    const size_t refilled = Find(lines, "[Core] The lives are refilled after the advert", next);
+    ASSERT_LT(refilled, lines.size()) << run.output;
+    EXPECT_EQ(Find(lines, "Core.State: Go", decided), next) << "the next run waits for the advert";
     fs::remove_all(dir);
 }
 
