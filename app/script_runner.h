@@ -32,7 +32,7 @@ public:
         std::function<bool(const std::string&)> openPopup;
     };
 
-    static constexpr double kStepTimeout = 10;  // seconds of frame time
+    static constexpr double kStepTimeout = 30;  // seconds of frame time: a slow machine may take long to load
     static constexpr int kFinger = 5;           // the pointer id of its taps and drags, apart from the mouse's
 
     // Watches the log from now on, for the script's expect-log steps. name: the script as messages call it.

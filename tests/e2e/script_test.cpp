@@ -89,7 +89,7 @@ TEST(ScriptTest, PopupsOpenFromThePoolAndTheirButtonsAreTappedByTheirText) {
 TEST(ScriptTest, ANameThatMatchesNothingFailsAfterTheTimeOut) {
     Played p = Play("script_nothing", "wait 1\ntap Nowhere\nexpect-log never\n");
     EXPECT_EQ(p.result.exitCode, 1) << p.result.output;
-    EXPECT_NE(p.result.output.find("line 2: no active object or button named \"Nowhere\" after 10 s"), std::string::npos)
+    EXPECT_NE(p.result.output.find("line 2: no active object or button named \"Nowhere\" after 30 s"), std::string::npos)
         << p.result.output;
     EXPECT_EQ(p.result.output.find("line 3"), std::string::npos) << "the script stopped there";
 }
