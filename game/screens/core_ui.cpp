@@ -14,6 +14,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/world.h"
 #include "framework/button.h"
+#include "framework/hud_flagpole.h"
 #include "framework/pool.h"
 #include "game/data/balance_data.h"
 #include "game/data/player_profile.h"
@@ -21,6 +22,7 @@
 #include "game/run/rocket.h"
 #include "game/screens/gems.h"
 #include "game/screens/global_messages.h"
+#include "game/screens/hud_late_update.h"
 #include "game/screens/ordered_messages_advanced.h"
 #include "game/screens/profile_settings.h"
 #include "game/screens/rocket_hud.h"
@@ -37,6 +39,7 @@
 namespace Velorin {
 
 void CoreUI::Awake() {
+    HangBadges();
     if (stickRt) stickOriginInitial = stickRt->anchoredPosition();
     if (handGo) handGo->SetActive(false);
     if (unhidableCg) unhidableCg->blocksRaycasts = false;
@@ -82,8 +85,31 @@ void CoreUI::InjectDependencies() {
     if (Core* c = core.Get()) {
         c->uiPool = pool;
         c->oma = oma;
-        if (worldUfoHud) c->worldUfoHUD = static_cast<Engine::Component*>(worldUfoHud);
-        if (c->rocket && worldRocketHud) c->rocket->worldRocketHUD = static_cast<Engine::Component*>(worldRocketHud);
+    }
+}
+
+void CoreUI::HangBadges() {
+    Core* c = core.Get();
+    // The run's parts are found when it wakes, after the injection: the badges go on at the first chance.
+    if (badgesHung_ || !c || !c->rocket) return;
+    badgesHung_ = true;
+    if (worldUfoHud) c->worldUfoHUD = static_cast<Engine::Component*>(worldUfoHud);
+    if (c->rocket && worldRocketHud) c->rocket->worldRocketHUD = static_cast<Engine::Component*>(worldRocketHud);
+    // The badges follow the rocket and the UFO through the action camera, placed after it has moved.
+    Engine::Camera* camera = c->GetActionCamera() ? c->GetActionCamera()->Camera() : nullptr;
+    auto* late = GetComponent<HUDLateUpdate>();
+    auto hang = [camera](Framework::HUDFlagpole* pole, Engine::Component* badge) {
+        if (!pole || !badge) return;
+        pole->SetWorldCamera(camera);
+        pole->AddHUD(badge->GetComponent<Engine::RectTransform>());
+    };
+    Framework::HUDFlagpole* rocketPole = c->rocket ? c->rocket->HudFlagpole() : nullptr;
+    Framework::HUDFlagpole* ufoPole = c->ufo ? c->ufo->HudFlagpole() : nullptr;
+    hang(rocketPole, worldRocketHud);
+    hang(ufoPole, worldUfoHud);
+    if (late) {
+        late->rocketHudFlagpole = rocketPole;
+        late->ufoHudFlagpole = ufoPole;
     }
 }
 
@@ -289,6 +315,7 @@ void CoreUI::Core_StateChanged(Core::State state) {
 }
 
 void CoreUI::OnEnabledInStage() {
+    HangBadges();
     if (stickRt) {
         const float r = StickRadius();
         if (r > 0) stickRt->SetSizeDelta({2 * r, 2 * r});

@@ -185,6 +185,8 @@ protected:
 private:
     // core_ui.cpp
     void Subscribe(Core& c);
+    // The rocket's and the UFO's badges, and the anchors that keep them over their objects.
+    void HangBadges();
     void Core_Sync(Core::RocketTask& task);
     void Core_StateChanged(Core::State state);
     void SetGauge(Engine::Image* gauge, float value);
@@ -223,6 +225,7 @@ private:
     Engine::Handle<Player> removeAdsFrom_;
     bool recorded_ = false;
     bool stickPressed_ = false;
+    bool badgesHung_ = false;
 };
 
 }  // namespace Velorin

@@ -168,15 +168,15 @@ void CoreUI::UpdateControlsSide() { MirrorControls(ControlsOnRight() ? 0 : 180);
 
 void CoreUI::MirrorControls(float angle) {
     if (!controlsRt || !recorded_) return;
-    // A half turn about the vertical axis through pointRt (a child of the panel's centre): anchors,
-    // pivots and places mirrored about it, and the pictures mirrored.
+    // A half turn about the vertical axis through pointRt (a child of the panel's centre): anchors and
+    // places mirrored about it, and the pictures mirrored about their pivots, which keep their place.
     const bool mirrored = angle == 180;
     const float axis = pointRt ? pointRt->anchoredPosition().x : 0;
     const auto& children = controlsRt->transform().children();
     for (size_t i = 0; i < children.size() && i < controlsInitPoses_.size(); ++i) {
         Pose p = controlsInitPoses_[i];
         if (mirrored) {
-            p = {{1 - p.anchorMax.x, p.anchorMin.y}, {1 - p.anchorMin.x, p.anchorMax.y}, {1 - p.pivot.x, p.pivot.y},
+            p = {{1 - p.anchorMax.x, p.anchorMin.y}, {1 - p.anchorMin.x, p.anchorMax.y}, p.pivot,
                  {2 * axis - p.position.x, p.position.y}, {-p.scale.x, p.scale.y, p.scale.z}};
         }
         if (auto* rt = children[i]->gameObject().GetComponent<Engine::RectTransform>()) {

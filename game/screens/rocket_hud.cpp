@@ -9,6 +9,8 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "framework/button.h"
 #include "framework/pool.h"
@@ -321,6 +323,33 @@ void RocketHUD::Show(bool on, bool fromShop) {
     }
     show = on;
     fromShopButton = false;
+}
+
+// ----- the ulta ring -----
+
+void RocketHUD::Align() {
+    const size_t n = alignPortions.size();
+    if (n == 0) return;
+    const float e = extrudedAngle * Engine::kDeg2Rad;
+    const float step = n > 1 ? (2 * Engine::kPi - e) / static_cast<float>(n - 1) : 0;
+    for (size_t i = 0; i < n; ++i) {
+        const float angle = Engine::kPi / 2 - e / 2 - step * static_cast<float>(i);
+        const Engine::Vector2 dir{std::cos(angle), std::sin(angle)};
+        AlignPortion& p = alignPortions[i];
+        for (Engine::RectTransform* rt : {p.ultaRoot, p.tutorialRoot})
+            if (rt) rt->SetAnchoredPosition(dir * alignRadius1);
+        const bool right = dir.x > 0;
+        auto place = [&](Engine::Label* label, float offset) {
+            if (!label) return;
+            auto* rt = label->GetComponent<Engine::RectTransform>();
+            if (!rt) return;
+            rt->SetPivot({right ? 0.0f : 1.0f, 0.5f});
+            rt->SetAnchoredPosition(dir * alignRadius2 + Engine::Vector2{0, offset});
+            label->alignment = right ? Engine::HorizontalAlignment::Left : Engine::HorizontalAlignment::Right;
+        };
+        place(p.caption, alignCaptionOffset);
+        place(p.text1, alignTextOffset);
+    }
 }
 
 // ----- layers -----

@@ -15,6 +15,7 @@
 // changing and fades showTime seconds after the last change.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/color.h"
 #include "engine/component.h"
@@ -26,7 +27,9 @@ namespace Engine {
 class CanvasGroup;
 class GameObject;
 class Image;
+class Label;
 class ParticleSystem;
+class RectTransform;
 }  // namespace Engine
 namespace Framework {
 class Button;
@@ -125,6 +128,19 @@ public:
 
     // --- customize mode ---
     void Show(bool on, bool fromShop);
+
+    // --- the ulta ring ---
+    struct AlignPortion {
+        Engine::RectTransform* ultaRoot = nullptr;
+        Engine::RectTransform* tutorialRoot = nullptr;
+        Engine::Label* caption = nullptr;
+        Engine::Label* text1 = nullptr;
+    };
+    std::vector<AlignPortion> alignPortions;
+    float extrudedAngle = 50;  // degrees of the gap at the top
+    float alignRadius1 = 100, alignRadius2 = 100, alignCaptionOffset = 20, alignTextOffset = -10;
+    // The portions round the ring clockwise from the gap at the top; labels face outwards.
+    void Align();
 
     // The live message of a kind that lives once (null when none); for the screen and for tests.
     Message* LiveMessage(const std::string& name) const;
