@@ -156,8 +156,8 @@ void RocketHUD::PlayPs(Engine::ParticleSystem* ps) {
 
 void RocketHUD::StopPs(Engine::ParticleSystem* ps, bool clear) {
     if (!ps) return;
-    ps->Stop();
-    if (clear) ps->Clear();
+    ps->Stop(clear ? Engine::ParticleSystem::StopBehavior::StopEmittingAndClear
+                   : Engine::ParticleSystem::StopBehavior::StopEmitting);
 }
 
 // ----- run events -----
