@@ -1,6 +1,7 @@
 // The in-game screen's controls: the inner buttons' handlers, the keys of desktop play, the stick, the
 // choice between the stick and the turn buttons and the mirrored layout for the other hand.
 #include <cmath>
+#include <string>
 
 #include "engine/game_object.h"
 #include "engine/input/key_code.h"
@@ -24,6 +25,11 @@ namespace Velorin {
 
 namespace {
 
+// Scripts and testers read which control was pressed or released.
+void Trace(const char* control, bool down) {
+    Engine::Log::Debug(std::string("[CoreUI] ") + control + (down ? " pressed" : " released"));
+}
+
 void SetInnerActive(MultiButton* panel, const char* name, bool on) {
     if (!panel) return;
     if (Engine::RectTransform* rt = panel->GetInnerButton(name)) rt->gameObject().SetActive(on);
@@ -34,45 +40,55 @@ void SetInnerActive(MultiButton* panel, const char* name, bool on) {
 // ----- the inner buttons -----
 
 void CoreUI::OnThrustPress(bool, Engine::Vector2) {
+    Trace("Thrust", true);
     if (Core* c = core.Get()) c->ForceThrust(true);
 }
 
 void CoreUI::OnThrustRelease(bool) {
+    Trace("Thrust", false);
     if (Core* c = core.Get()) c->ForceThrust(false);
     if (mapMode) ToggleMapMode();
 }
 
 void CoreUI::OnTurnLeftPress(bool, Engine::Vector2) {
+    Trace("TurnLeft", true);
     if (Core* c = core.Get()) c->ForceTurnLeft(true);
 }
 
 void CoreUI::OnTurnLeftRelease(bool) {
+    Trace("TurnLeft", false);
     if (Core* c = core.Get()) c->ForceTurnLeft(false);
     if (mapMode) ToggleMapMode();
 }
 
 void CoreUI::OnTurnRightPress(bool, Engine::Vector2) {
+    Trace("TurnRight", true);
     if (Core* c = core.Get()) c->ForceTurnRight(true);
 }
 
 void CoreUI::OnTurnRightRelease(bool) {
+    Trace("TurnRight", false);
     if (Core* c = core.Get()) c->ForceTurnRight(false);
     if (mapMode) ToggleMapMode();
 }
 
 void CoreUI::OnSlowMotionPress(bool freq, Engine::Vector2) {
+    if (!freq) Trace("SlowMotion", true);
     if (Core* c = core.Get()) c->UseSlowMotionUlta(freq);
 }
 
 void CoreUI::OnSlowMotionRelease(bool) {
+    Trace("SlowMotion", false);
     if (mapMode) ToggleMapMode();
 }
 
 void CoreUI::OnShockWavePress(bool freq, Engine::Vector2) {
+    if (!freq) Trace("ShockWave", true);
     if (Core* c = core.Get()) c->UseFireUlta(freq);
 }
 
 void CoreUI::OnShockWaveRelease(bool) {
+    Trace("ShockWave", false);
     if (mapMode) ToggleMapMode();
 }
 
