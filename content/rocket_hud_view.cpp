@@ -32,7 +32,7 @@ using Engine::Color;
 using Engine::RectTransform;
 using Engine::Vector2;
 
-constexpr float kWidget = 130;  // a widget's size on the ring round the rocket
+constexpr float kWidget = 160;  // a widget's size on the ring round the rocket
 constexpr float kArrowRadius = 420;  // how far from the screen's centre the edge arrows sit
 
 Engine::CanvasGroup* Hidden(Engine::GameObject& go) {
@@ -139,23 +139,24 @@ void BuildRocketHud(Velorin::CoreUI& ui, RectTransform& canvas) {
         *s.widget = Widget(*ultas, s.name, s.icon, s.color);
         Velorin::RocketHUD::AlignPortion portion;
         portion.ultaRoot = s.widget->cg->GetComponent<RectTransform>();
-        // The tutorial's name for the widget, beside it on the ring.
-        RectTransform* label = Ui::CreateRect(s.name, tutorial, {0.5f, 0.5f}, {}, {10, 10});
-        portion.tutorialRoot = label;
-        portion.caption = Boards::AddText(*label, "Caption", {}, {320, 50}, "", 34, Boards::kText, true);
+        // The tutorial's ring under the widget, and its name beside it, outside the ring.
+        RectTransform* mark = Ui::CreateRect(s.name, tutorial, {0.5f, 0.5f}, {}, {kWidget * 1.3f, kWidget * 1.3f});
+        Ui::AddImage(*mark, Art::Get("UI", "Ring"), s.color.WithAlpha(0.5f))->raycastTarget = false;
+        portion.tutorialRoot = mark;
+        portion.caption = Boards::AddText(*tutorial, "Caption", {}, {320, 50}, "", 32, Boards::kText, true);
         portion.caption->gameObject().AddComponent<Framework::Localize>()->SetTerm(std::string("HUD/") + s.name);
         hud->alignPortions.push_back(portion);
     }
     // The health's difference strip, under its bar.
     RectTransform* healthRt = hud->health.cg->GetComponent<RectTransform>();
     RectTransform* diff = Ui::CreateRect("Diff", healthRt, {0.5f, 0.5f}, {}, {kWidget, kWidget});
-    diff->transform().SetSiblingIndex(1);
+    diff->transform().SetSiblingIndex(0);
     hud->healthDiffImage = Ui::AddImage(*diff, Art::Get("UI", "Ring"), hud->damageColor);
     hud->healthDiffImage->type = Engine::Image::Type::Filled;
     hud->healthDiffImage->fillMethod = Engine::Image::FillMethod::Radial360;
     hud->healthDiffImage->raycastTarget = false;
     hud->extrudedAngle = 50;
-    hud->alignRadius1 = 250;
+    hud->alignRadius1 = 230;
     hud->alignRadius2 = 330;
     hud->Align();
 
