@@ -167,6 +167,10 @@ void BuildTopBar(Velorin::CoreUI& ui, RectTransform& run) {
                            Color::FromBytes(200, 70, 100, 220));
     ui.noAdsButton->onClick = click(&Velorin::CoreUI::OnNoAdsButtonClick);
     ui.noAdsButton->gameObject().SetActive(false);
+    // The shop's way into customize mode: the rocket HUD with the offer strip.
+    ui.helpButton = Round(run, "Shop", {1, 1}, {-90, -400}, 110, Art::Get("Icons", "Gem"), Color::FromBytes(120, 70, 190, 220));
+    ui.helpButton->onPress = click(&Velorin::CoreUI::OnHelpButtonPress);
+    ui.helpButton->onClick = click(&Velorin::CoreUI::OnHelpButtonClick);
 
     // The score bar with its stars, the record and the UFO's marks, and the timer under it.
     RectTransform* bar = Ui::CreateRect("StarsProgress", &run, {0.5f, 1}, {0, -90}, {560, 34});

@@ -5,6 +5,7 @@
 #include "content/art/art.h"
 #include "content/board_looks.h"
 #include "content/profile_looks.h"
+#include "content/shop_looks.h"
 #include "engine/anim/animator.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas_group.h"
@@ -94,6 +95,42 @@ void BuildArrow(const ArrowKind& k, Engine::GameObject& go) {
     Boards::AddPicture(*sign, "Icon", {}, {64, 64}, Art::Get(k.set, k.icon));
 }
 
+// The offer strip's layer (shown from the shop's button): the two tabs, the cells, the selected offer's
+// name and its buy or equip button, along the bottom under the rocket.
+void BuildOfferStrip(Velorin::RocketHUD& hud, RectTransform& root) {
+    RectTransform* layer = Ui::CreateStretched("OfferStrip", &root);
+    hud.shopGo = &layer->gameObject();
+    hud.shopCg = Hidden(layer->gameObject());
+    hud.shopCg->blocksRaycasts = true;
+    RectTransform* strip = Ui::CreateRect("Strip", layer, {0.5f, 0}, {0, 330}, {1040, 600});
+    Ui::AddImage(*strip, Boards::Panel(1040, 600, 48, Color::FromBytes(30, 36, 84, 235), Color::FromBytes(12, 14, 36, 235),
+                                       Color(1, 1, 1, 0.3f)))
+        ->raycastTarget = false;
+    Velorin::RocketHUD* self = &hud;
+    const char* const tabs[] = {"HUD/Rockets", "HUD/Trails"};
+    for (int i = 0; i < 2; ++i) {
+        Framework::Button* tab = Looks::AddTermPill(*strip, i == 0 ? "Rockets" : "Trails", {i == 0 ? -250.0f : 250.0f, 240},
+                                                    {320, 84}, tabs[i], Looks::kFace);
+        tab->onClick = [self, i] { self->SelectTab(i); };
+        hud.tabButtons[i] = tab;
+    }
+    Shop::List list = Shop::AddList(*strip, "Offers", {0, 20}, {1000, 330}, "OfferItem", true);
+    hud.offersItems = list.items;
+    hud.offersScrollRect = list.scroll;
+    hud.nameLabel = Boards::AddText(*strip, "Name", {-200, -220}, {520, 70}, "", 42, Boards::kGold, true);
+    hud.nameButton = Looks::AddPlainButton(hud.nameLabel->gameObject());
+    hud.buyButton = Looks::AddTermPill(*strip, "Buy", {300, -220}, {320, 90}, "HUD/Buy", Shop::kBuy,
+                                       Art::Get("Icons", "Gem"));
+    hud.buyButton->onClick = [self] { self->OnBuyButtonClick(); };
+    hud.priceLabel = Boards::AddText(*hud.buyButton->GetComponent<RectTransform>(), "Price", {0, 70}, {300, 50}, "", 34,
+                                     Boards::kGold, true);
+    hud.equipButton = Looks::AddTermPill(*strip, "Equip", {300, -220}, {320, 90}, "HUD/Equip", Looks::kFace);
+    hud.equipButton->onClick = [self] { self->OnEquipButtonClick(); };
+    hud.buyButton->gameObject().SetActive(false);
+    hud.equipButton->gameObject().SetActive(false);
+    layer->gameObject().SetActive(false);
+}
+
 }  // namespace
 
 void AddArrowFamilies(Framework::Pool& pool) {
@@ -171,11 +208,7 @@ void BuildRocketHud(Velorin::CoreUI& ui, RectTransform& canvas) {
     hud->shieldTimer = timer;
     timerRt->gameObject().SetActive(false);
 
-    // The offer strip's layer (shown from the shop's button).
-    RectTransform* shop = Ui::CreateStretched("Shop", root);
-    hud->shopGo = &shop->gameObject();
-    hud->shopCg = Hidden(shop->gameObject());
-    shop->gameObject().SetActive(false);
+    BuildOfferStrip(*hud, *root);
 
     // The badges over the rocket and the UFO's health ring, kept over them by their anchors.
     RectTransform* badges = Ui::CreateRect("WorldRocketHUD", &canvas, {0.5f, 0.5f}, {}, {200, 200});

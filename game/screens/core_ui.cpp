@@ -73,6 +73,19 @@ void CoreUI::InjectDependencies() {
         Engine::Handle<Core> c = core;
         rocketHud->bulletWasting = [c] { return c ? c->GetBulletWasting() : 0.0f; };
         if (const auto* b = CurrentBalance().get(); b && b->rocket) rocketHud->fireDamageCoef = b->rocket->fireDamageCoef;
+        rocketHud->player = player;
+        Engine::Handle<CoreUI> self = this;
+        rocketHud->offers = [self]() -> const std::vector<Data::OfferData>* {
+            const CoreUI* ui = self.Get();
+            const auto tree = ui ? ui->CurrentBalance() : nullptr;
+            // The tree stays alive in the balance while the strip fills.
+            return tree ? &tree->offers : nullptr;
+        };
+        rocketHud->Try.Subscribe(
+            [c](int64_t id) {
+                if (Core* run = c.Get(); run && run->rocket) run->rocket->Try(static_cast<int32_t>(id));
+            },
+            this);
     }
     if (ufoHud) {
         ufoHud->pool = pool;

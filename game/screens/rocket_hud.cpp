@@ -370,7 +370,10 @@ void RocketHUD::StepLayers() {
     }
     if (s != stripOn_) {
         stripOn_ = s;
+        // The list empties while it is still active, and fills once it is.
+        if (!s) StripOpened(false);
         if (shopGo) shopGo->SetActive(s);
+        if (s) StripOpened(true);
     }
     const float step = tutorialAlphaTime > 0 ? world().time().unscaledDeltaTime / tutorialAlphaTime : 1;
     auto fade = [&](Engine::CanvasGroup* cg) {

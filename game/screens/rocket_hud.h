@@ -21,7 +21,9 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/handle.h"
+#include "engine/math.h"
 #include "engine/routine.h"
+#include "game/data/offer_data.h"
 
 namespace Engine {
 class CanvasGroup;
@@ -30,9 +32,11 @@ class Image;
 class Label;
 class ParticleSystem;
 class RectTransform;
+class ScrollRect;
 }  // namespace Engine
 namespace Framework {
 class Button;
+class Items;
 class Pool;
 class Poolable;
 }  // namespace Framework
@@ -40,7 +44,9 @@ class Poolable;
 namespace Velorin {
 
 class Message;
+class OfferItem;
 class OrderedMessagesAdvanced;
+class Player;
 class StopableMessage;
 class Timer;
 
@@ -129,6 +135,34 @@ public:
     // --- customize mode ---
     void Show(bool on, bool fromShop);
 
+    // --- the offer strip (shown in customize mode from the shop's button) ---
+    Framework::Items* offersItems = nullptr;  // its own subtree: the cells ("OfferItem")
+    Engine::ScrollRect* offersScrollRect = nullptr;
+    Engine::Label* nameLabel = nullptr;
+    Framework::Button* nameButton = nullptr;
+    Framework::Button* buyButton = nullptr;
+    Framework::Button* equipButton = nullptr;
+    Engine::Label* priceLabel = nullptr;
+    Framework::Button* tabButtons[2] = {nullptr, nullptr};  // rockets, trails
+    Engine::Handle<Player> player;
+    // The offers in force (the balance's list), asked at each fill.
+    std::function<const std::vector<Data::OfferData>*()> offers;
+    Engine::Vector2 normalizedPositions[2];
+    int32_t selectedIndexes[2] = {0, 0};
+    bool smoothWaveForSkins = true, smoothWaveForTrails = true;
+    int32_t tab = -1;  // none while the strip is closed
+    int32_t selected = -1;  // the selected cell of the tab
+
+    // Remembers the other tab's place and selection, then fills the strip with the tab's offers.
+    void SelectTab(int32_t index);
+    void FillOffers(int32_t index);
+    void UpdateBuyEquipButton();
+    void SetName(const Data::OfferData& offer);
+    void OnBuyButtonClick();
+    void OnEquipButtonClick();
+    // The offers a tab lists: rockets (id above 20) on 0, trails (below 20) on 1, in the balance's order.
+    static std::vector<Data::OfferData> TabOffers(const std::vector<Data::OfferData>& all, int32_t index);
+
     // --- the ulta ring ---
     struct AlignPortion {
         Engine::RectTransform* ultaRoot = nullptr;
@@ -165,6 +199,11 @@ private:
     void SetHealthFills(float bar, float strip);
     void BulletsAdded(float rise);
     void StepLayers();
+    void StripOpened(bool open);
+    void PrepareCell(OfferItem& cell);
+    OfferItem* Cell(int32_t index) const;
+    void RecomputeStages();
+    void Select(int32_t index);
     static void Jelly(Widget& w);
     void ClickEffect(Widget& w);
     Engine::Routine Click_Routine(Engine::Handle<Framework::Button> button);
@@ -174,7 +213,8 @@ private:
     Engine::Handle<Message> damageMessage_, healMessage_, shieldManeuver_, fireManeuver_, driftMessage_,
         speedUpMessage_, shockMessage_, forsageCharged_, bulletsAdded_, criticalDamage_;
     bool tutorialOn_ = false, stripOn_ = false;
-    bool keepShownAfterHide_ = false;  // set by a show-hide's onGonnaHide: the group stays shown
+    bool keepShownAfterHide_ = false;
+    bool cellsHeard_ = false;  // the strip's list tells of each cell it prepares  // set by a show-hide's onGonnaHide: the group stays shown
 };
 
 }  // namespace Velorin
