@@ -16,12 +16,15 @@
 #include "framework/button.h"
 #include "framework/curtain.h"
 #include "framework/director.h"
+#include "framework/items.h"
 #include "framework/pool.h"
 #include "game/data/balance_data.h"
 #include "game/data/player_profile.h"
 #include "game/progress/player.h"
 #include "game/run/core.h"
+#include "game/monetization/offer_item.h"
 #include "game/screens/core_ui.h"
+#include "game/screens/rocket_hud.h"
 #include "game/screens/multi_button.h"
 #include "game/screens/sonar_arrow.h"
 #include "game/world/action_camera.h"
@@ -226,6 +229,35 @@ TEST_F(CoreUiTest, AnAnnouncedBunchGetsAnArrowThatGoesBackWithIt) {
     core->PlasmaBunchReturned.Invoke(bunch);
     EXPECT_FALSE(ui->Pool()->IsGot("PlasmaArrow"));
     EXPECT_TRUE(ui->sonarArrows.empty());
+}
+
+TEST_F(CoreUiTest, TheOfferStripTriesOnAndEachTabKeepsItsSelectionAcrossASwitch) {
+    StartRun();
+    Velorin::RocketHUD* hud = ui->rocketHud;
+    ui->OnHelpButtonClick();
+    ASSERT_TRUE(ui->IsCustomizeMode());
+    ASSERT_TRUE(Until([&] { return hud->tab == 0; }, 2)) << "the strip opens on the rockets";
+    ASSERT_GT(hud->offersItems->Count(), 2);
+    EXPECT_EQ(hud->selected, 0) << "the equipped rocket, first in the list";
+    for (int i = 0; i < hud->offersItems->Count(); ++i)
+        EXPECT_GT(dynamic_cast<Velorin::OfferItem*>(hud->offersItems->GetAt(i))->offerData.id, 20);
+
+    int64_t tried = 0;
+    hud->Try.Subscribe([&tried](int64_t id) { tried = id; });
+    auto* third = dynamic_cast<Velorin::OfferItem*>(hud->offersItems->GetAt(2));
+    third->OnButtonClick();
+    EXPECT_EQ(hud->selected, 2);
+    EXPECT_EQ(tried, third->offerData.id);
+
+    hud->SelectTab(1);
+    for (int i = 0; i < hud->offersItems->Count(); ++i)
+        EXPECT_LT(dynamic_cast<Velorin::OfferItem*>(hud->offersItems->GetAt(i))->offerData.id, 20) << "trails";
+    hud->SelectTab(0);
+    EXPECT_EQ(hud->selected, 2) << "the rockets' tab comes back with its selection";
+
+    ui->OnRocketHudButtonClick();
+    EXPECT_FALSE(ui->IsCustomizeMode());
+    EXPECT_TRUE(Until([&] { return hud->tab == -1; }, 2)) << "the strip closes";
 }
 
 }  // namespace
