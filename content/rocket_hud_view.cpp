@@ -1,5 +1,6 @@
 #include "content/rocket_hud_view.h"
 
+#include <iterator>
 #include <string>
 
 #include "content/art/art.h"
@@ -17,6 +18,7 @@
 #include "framework/button.h"
 #include "framework/localize.h"
 #include "framework/pool.h"
+#include "game/run/param.h"
 #include "game/screens/core_ui.h"
 #include "game/screens/rocket_hud.h"
 #include "game/screens/sonar_arrow.h"
@@ -128,6 +130,42 @@ void BuildOfferStrip(Velorin::RocketHUD& hud, RectTransform& root) {
     hud.equipButton->onClick = [self] { self->OnEquipButtonClick(); };
     hud.buyButton->gameObject().SetActive(false);
     hud.equipButton->gameObject().SetActive(false);
+
+    // The rocket's multipliers, the one worn against the one tried, above the strip (rockets' tab only).
+    RectTransform* prms = Ui::CreateRect("Parameters", layer, {0.5f, 0}, {0, 780}, {1040, 250});
+    Ui::AddImage(*prms, Boards::Panel(1040, 250, 36, Color::FromBytes(30, 36, 84, 215), Color::FromBytes(12, 14, 36, 215),
+                                      Color(1, 1, 1, 0.25f)))
+        ->raycastTarget = false;
+    hud.parametersGo = &prms->gameObject();
+    struct Bar {
+        const char* id;
+        const char* set;
+        const char* icon;
+    };
+    const Bar bars[] = {{"h", "Icons", "MedKit"},     {"s", "Icons", "Fuel"},          {"a", "HUD", "Thrust"},
+                        {"t", "HUD", "TurnLeft"},     {"r", "Icons", "Plasma"},        {"b", "Icons", "Bullets"},
+                        {"sw", "Icons", "ShockWave"}, {"f", "Icons", "Forsage"},       {"sm", "Icons", "SlowMotion"},
+                        {"sh", "Icons", "Shield"}};
+    for (size_t i = 0; i < std::size(bars); ++i) {
+        const Vector2 at{i < 5 ? -255.0f : 255.0f, 90 - 45.0f * static_cast<float>(i % 5)};
+        Boards::AddPicture(*prms, "Icon", at - Vector2{200, 0}, {40, 40}, Art::Get(bars[i].set, bars[i].icon));
+        RectTransform* barRt = Ui::CreateRect(bars[i].id, prms, {0.5f, 0.5f}, at + Vector2{30, 0}, {380, 22});
+        Ui::AddImage(*barRt, nullptr, Color(1, 1, 1, 0.12f))->raycastTarget = false;
+        auto* param = barRt->gameObject().AddComponent<Velorin::Param>();
+        param->id = bars[i].id;
+        auto fill = [&](const char* name, Color color) {
+            RectTransform* rt = Ui::CreateStretched(name, barRt);
+            Engine::Image* image = Ui::AddImage(*rt, nullptr, color);
+            image->type = Engine::Image::Type::Filled;
+            image->fillMethod = Engine::Image::FillMethod::Horizontal;
+            image->fillAmount = 0;
+            image->raycastTarget = false;
+            return image;
+        };
+        param->colorImage = fill("Color", param->better);
+        param->whiteImage = fill("White", Color::White());
+        hud.parameters.push_back(param);
+    }
     layer->gameObject().SetActive(false);
 }
 

@@ -46,6 +46,7 @@ namespace Velorin {
 class Message;
 class OfferItem;
 class OrderedMessagesAdvanced;
+class Param;
 class Player;
 class StopableMessage;
 class Timer;
@@ -144,6 +145,8 @@ public:
     Framework::Button* equipButton = nullptr;
     Engine::Label* priceLabel = nullptr;
     Framework::Button* tabButtons[2] = {nullptr, nullptr};  // rockets, trails
+    std::vector<Param*> parameters;  // the rocket's multipliers compared as bars (its own subtree)
+    Engine::GameObject* parametersGo = nullptr;
     Engine::Handle<Player> player;
     // The offers in force (the balance's list), asked at each fill.
     std::function<const std::vector<Data::OfferData>*()> offers;
@@ -158,6 +161,11 @@ public:
     void FillOffers(int32_t index);
     void UpdateBuyEquipButton();
     void SetName(const Data::OfferData& offer);
+    // Each bar by its id takes the current offer's multiplier and the possible one's (when given), and
+    // jumps there when flush.
+    void SetParameters(const Data::OfferData* current, const Data::OfferData* possible, bool flush);
+    // The multiplier of an id ("h", "s", "a", "t", "r", "b", "sw", "f", "sm", "sh"); 0 for any other.
+    static float ParamValue(const Data::ParamsData& prms, const std::string& id);
     void OnBuyButtonClick();
     void OnEquipButtonClick();
     // The offers a tab lists: rockets (id above 20) on 0, trails (below 20) on 1, in the balance's order.
@@ -204,6 +212,8 @@ private:
     OfferItem* Cell(int32_t index) const;
     void RecomputeStages();
     void Select(int32_t index);
+    // The rocket the player wears, among the offers; null when none is.
+    const Data::OfferData* WornRocket() const;
     static void Jelly(Widget& w);
     void ClickEffect(Widget& w);
     Engine::Routine Click_Routine(Engine::Handle<Framework::Button> button);

@@ -10,6 +10,7 @@
 #include "game/monetization/offer_actions.h"
 #include "game/monetization/offer_item.h"
 #include "game/progress/player.h"
+#include "game/run/param.h"
 #include "game/screens/rocket_hud.h"
 #include "platform/localization.h"
 
@@ -20,6 +21,33 @@ std::vector<Data::OfferData> RocketHUD::TabOffers(const std::vector<Data::OfferD
     for (const Data::OfferData& offer : all)
         if (index == 0 ? offer.id > 20 : offer.id < 20) out.push_back(offer);
     return out;
+}
+
+float RocketHUD::ParamValue(const Data::ParamsData& p, const std::string& id) {
+    const std::pair<const char*, float> values[] = {{"h", p.health},   {"s", p.maxSpeed},   {"a", p.acceleration},
+                                                    {"t", p.turn},     {"r", p.reaper},     {"b", p.bullet},
+                                                    {"sw", p.shockWave}, {"f", p.forsage}, {"sm", p.slowMotion},
+                                                    {"sh", p.shield}};
+    for (auto& [key, value] : values)
+        if (id == key) return value;
+    return 0;
+}
+
+void RocketHUD::SetParameters(const Data::OfferData* current, const Data::OfferData* possible, bool flush) {
+    for (Param* bar : parameters) {
+        if (current && current->prms) bar->SetCurrent(ParamValue(*current->prms, bar->Id()));
+        if (possible && possible->prms) bar->SetPossible(ParamValue(*possible->prms, bar->Id()));
+        if (flush) bar->Flush();
+    }
+}
+
+const Data::OfferData* RocketHUD::WornRocket() const {
+    const std::vector<Data::OfferData>* all = offers ? offers() : nullptr;
+    const Player* p = player.Get();
+    if (!all || !p) return nullptr;
+    for (const Data::OfferData& offer : *all)
+        if (offer.id > 20 && p->IsEquiped(offer.id)) return &offer;
+    return nullptr;
 }
 
 void RocketHUD::StripOpened(bool open) {
@@ -68,7 +96,11 @@ void RocketHUD::FillOffers(int32_t index) {
     int32_t equipped = -1;
     for (size_t i = 0; i < list.size(); ++i)
         if (p && p->IsEquiped(list[i].id)) equipped = static_cast<int32_t>(i);
-    if (equipped >= 0) SetName(list[equipped]);
+    if (parametersGo) parametersGo->SetActive(index == 0);
+    if (equipped >= 0) {
+        SetName(list[equipped]);
+        if (list[equipped].prms) SetParameters(&list[equipped], nullptr, true);
+    }
     const int32_t wanted = smoothWave ? equipped : selectedIndexes[index];
     smoothWave = false;
     offersItems->Wave(
@@ -87,6 +119,8 @@ void RocketHUD::PrepareCell(OfferItem& cell) {
             SetName(offer);
             Select(i);
             Try.Invoke(offer.id);
+            // A trail changes nothing of the rocket: the bars show the rocket worn.
+            SetParameters(nullptr, offer.id > 20 ? &offer : WornRocket(), false);
         },
         this);
     cell.Buy.Subscribe(
@@ -101,6 +135,7 @@ void RocketHUD::PrepareCell(OfferItem& cell) {
         [this](int32_t i, const Data::OfferData& offer, bool) {
             Equip.Invoke(offer.id);
             if (Player* p = player.Get()) EquipOffer(*p, offer);
+            if (offer.id > 20) SetParameters(&offer, nullptr, false);
             RecomputeStages();
             Select(i);
         },

@@ -23,6 +23,7 @@
 #include "game/progress/player.h"
 #include "game/run/core.h"
 #include "game/monetization/offer_item.h"
+#include "game/run/param.h"
 #include "game/screens/core_ui.h"
 #include "game/screens/rocket_hud.h"
 #include "game/screens/multi_button.h"
@@ -248,8 +249,14 @@ TEST_F(CoreUiTest, TheOfferStripTriesOnAndEachTabKeepsItsSelectionAcrossASwitch)
     third->OnButtonClick();
     EXPECT_EQ(hud->selected, 2);
     EXPECT_EQ(tried, third->offerData.id);
+    ASSERT_TRUE(third->offerData.prms);
+    // A bar is full at a multiplier of 2.
+    for (Velorin::Param* bar : hud->parameters)
+        EXPECT_FLOAT_EQ(bar->possible * 2, Velorin::RocketHUD::ParamValue(*third->offerData.prms, bar->Id())) << bar->Id();
+    EXPECT_EQ(hud->parameters.size(), 10u);
 
     hud->SelectTab(1);
+    EXPECT_FALSE(hud->parametersGo->activeSelf()) << "a trail changes no multiplier";
     for (int i = 0; i < hud->offersItems->Count(); ++i)
         EXPECT_LT(dynamic_cast<Velorin::OfferItem*>(hud->offersItems->GetAt(i))->offerData.id, 20) << "trails";
     hud->SelectTab(0);
