@@ -6,6 +6,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/world.h"
+#include "framework/autopilot.h"
 #include "framework/pool.h"
 #include "game/data/balance_data.h"
 #include "game/data/player_data.h"
@@ -64,6 +65,10 @@ Engine::Routine CoreUI::TutorialHand_Routine() {
     float hidden = 0;
     while (hidden < tutorialHandDelay) {
         co_await Engine::NextFrame{};
+        if (!playerProfile || playerProfile->tutorialHudShowed) co_return;  // found the HUD by itself
+        // The hand is for a person: an engaged autopilot's time does not count.
+        const Framework::Autopilot* autopilot = Framework::Autopilot::Of(world());
+        if (autopilot && autopilot->IsEngaged()) continue;
         if (RocketAlive() && rocketHud && rocketHud->GetAlpha() == 0) hidden += world().time().deltaTime;
     }
     if (hidableCg) {
