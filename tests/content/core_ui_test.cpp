@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "framework/button.h"
@@ -265,6 +266,25 @@ TEST_F(CoreUiTest, TheOfferStripTriesOnAndEachTabKeepsItsSelectionAcrossASwitch)
     ui->OnRocketHudButtonClick();
     EXPECT_FALSE(ui->IsCustomizeMode());
     EXPECT_TRUE(Until([&] { return hud->tab == -1; }, 2)) << "the strip closes";
+}
+
+TEST_F(CoreUiTest, ANewPlayersHandPointsAtTheRocketHudAfterFiveSecondsAndFindingItEndsTheTutorial) {
+    StartRun();
+    core->ToggleGodMode();
+    ASSERT_FALSE(profile->tutorialHudShowed);
+    ASSERT_TRUE(Until([&] { return ui->handGo->activeSelf(); }, 8));
+    EXPECT_GE(core->GetRocketTask()->time, 4.9f) << "five seconds of the run first";
+    EXPECT_TRUE(director->InPause());
+    EXPECT_TRUE(log.Contains("[Analytics] TutorialHand_Showed"));
+    EXPECT_EQ(ui->hidableCg->alpha, 0) << "the run's controls make way";
+
+    ui->OnRocketHudButtonClick();
+    EXPECT_TRUE(profile->tutorialHudShowed);
+    world.Step(kFrame, 3);
+    EXPECT_FALSE(ui->handGo->activeSelf());
+    EXPECT_TRUE(log.Contains("[Analytics] TutorialHand_Success"));
+    ui->OnRocketHudButtonClick();
+    EXPECT_FALSE(director->InPause()) << "neither the hand nor customize mode holds the run";
 }
 
 }  // namespace
