@@ -16,6 +16,7 @@
 #include "engine/ui/ui_factory.h"
 #include "engine/world.h"
 #include "framework/button.h"
+#include "framework/effect.h"
 #include "framework/localize.h"
 #include "framework/pool.h"
 #include "game/run/param.h"
@@ -95,6 +96,25 @@ void BuildArrow(const ArrowKind& k, Engine::GameObject& go) {
     RectTransform* sign = Ui::CreateRect("Sign", turn, {0.5f, 0.5f}, {kArrowRadius - 70, 0}, {64, 64});
     arrow->msgGo = &sign->gameObject();
     Boards::AddPicture(*sign, "Icon", {}, {64, 64}, Art::Get(k.set, k.icon));
+    if (!k.ufo) return;
+    // The UFO's arrow says it has come, once, when it is taken.
+    RectTransform* says = Ui::CreateRect("Message", sign, {0.5f, 0.5f}, {0, 60}, {240, 50}, {0.5f, 0.5f});
+    Engine::Label* label = Ui::AddLabel(*says, "", 34, k.color);
+    label->bold = true;
+    label->raycastTarget = false;
+    says->gameObject().AddComponent<Framework::Localize>()->SetTerm("HUD/UfoComes");
+    auto clip = std::make_shared<Engine::AnimationClip>();
+    clip->name = "Play";
+    clip->length = 2;
+    Engine::AnimationTrack track;
+    track.alpha = Engine::AnimationCurve({{0, 0, 0, 0}, {0.2f, 1, 0, 0}, {1.6f, 1, 0, 0}, {2, 0, 0, 0}});
+    track.scaleX = track.scaleY = Engine::AnimationCurve({{0, 0.5f, 0, 0}, {0.2f, 1.1f, 0, 0}, {0.3f, 1, 0, 0}});
+    clip->tracks.push_back(track);
+    says->gameObject().AddComponent<Engine::Animator>()->AddState("Play", clip);
+    auto* effect = says->gameObject().AddComponent<Framework::Effect>();
+    effect->unscaledDeltaTime = true;
+    static_cast<Velorin::UfoArrow*>(arrow)->message = effect;
+    says->gameObject().SetActive(false);
 }
 
 // The offer strip's layer (shown from the shop's button): the two tabs, the cells, the selected offer's

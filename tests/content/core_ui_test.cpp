@@ -17,6 +17,7 @@
 #include "framework/button.h"
 #include "framework/curtain.h"
 #include "framework/director.h"
+#include "framework/effect.h"
 #include "framework/items.h"
 #include "framework/pool.h"
 #include "game/data/balance_data.h"
@@ -30,6 +31,7 @@
 #include "game/screens/multi_button.h"
 #include "game/screens/sonar_arrow.h"
 #include "game/world/action_camera.h"
+#include "game/world/ufo.h"
 #include "framework/poolable.h"
 #include "tests/support/test_support.h"
 
@@ -231,6 +233,16 @@ TEST_F(CoreUiTest, AnAnnouncedBunchGetsAnArrowThatGoesBackWithIt) {
     core->PlasmaBunchReturned.Invoke(bunch);
     EXPECT_FALSE(ui->Pool()->IsGot("PlasmaArrow"));
     EXPECT_TRUE(ui->sonarArrows.empty());
+
+    ASSERT_NE(core->ufo, nullptr);
+    core->UfoAppeared.Invoke(core->ufo);
+    auto* ufoArrow = dynamic_cast<Velorin::UfoArrow*>(ui->sonarArrows.begin()->second.Get());
+    ASSERT_NE(ufoArrow, nullptr);
+    ASSERT_NE(ufoArrow->message, nullptr);
+    EXPECT_TRUE(ufoArrow->message->gameObject().activeSelf()) << "it says the UFO has come";
+    EXPECT_TRUE(Until([&] { return !ufoArrow->message->gameObject().activeSelf(); }, 4)) << "once";
+    core->UfoDisappeared.Invoke(core->ufo);
+    EXPECT_FALSE(ui->Pool()->IsGot("UfoArrow"));
 }
 
 TEST_F(CoreUiTest, TheOfferStripTriesOnAndEachTabKeepsItsSelectionAcrossASwitch) {
