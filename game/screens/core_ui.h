@@ -136,6 +136,11 @@ public:
     void FlyGems(int32_t count, Engine::Vector3 from, float seconds, std::function<void()> arrived) override;
 
     bool IsMapMode() const { return mapMode; }
+    // Entry points for controls of the scene and the development popup.
+    void ShowFairPopup();
+    void ShowSalePopup();
+    void CheckDailyAwardsPopup();
+    void ShowCalendar(int32_t day, std::function<void()> onComplete);
     void MsgToGlobalOma(Framework::Poolable* message);
 
     // --- called by the settings popup (through the profile's settings events) ---
@@ -164,8 +169,8 @@ public:
     void OnLeaderboardButtonClick();
     void OnNoAdsButtonClick();
 
-    // The stick's direction of a touch: in the base's parent, from stickOrigin, at most stick.radius long,
-    // turned back by the right panel's mirroring.
+    // The stick's direction of a touch: in the base's parent (mirrored with its panel), from stickOrigin,
+    // at most stick.radius long.
     Engine::Vector3 GetStickDirection(Engine::Vector2 screen) const;
     // The stick's turn for a touch (Core.forceRotateDelta), after the press.
     void ComputeStickAngleDelta(Engine::Vector2 screen);

@@ -125,8 +125,8 @@ Engine::Vector3 CoreUI::GetStickDirection(Engine::Vector2 screen) const {
     Engine::Vector2 d = Engine::LocalPointOf(*stickParentRt, screen) - stickOrigin;
     const float r = StickRadius();
     if (r > 0 && d.Magnitude() > r) d = d.Normalized() * r;
-    // The mirrored panel turns its touches round: undo it.
-    if (rightMultiButton && rightMultiButton->transform().localScale().x < 0) d.x = -d.x;
+    // In the mirrored panel the touch is mirrored too; the flight step turns a stick on the right the other
+    // way, so that on either side the rocket turns as the thumb goes round.
     return Engine::Vector3(d);
 }
 

@@ -47,6 +47,22 @@ void CoreUI::RunStartPrompts() {
         if (Engine::GameObject* go = m->Get("Go")) MsgToOma(go->GetComponent<Framework::Poolable>());
 }
 
+void CoreUI::ShowFairPopup() {
+    if (Framework::Pool* p = popups.Get(); p && p->familyByName.count("Fair")) p->Get("Fair");
+}
+
+void CoreUI::ShowSalePopup() {
+    if (Framework::Pool* p = popups.Get(); p && p->familyByName.count("Sale")) p->Get("Sale");
+}
+
+void CoreUI::CheckDailyAwardsPopup() {
+    if (dailyPrompts) dailyPrompts->CheckDailyAwardsPopup();
+}
+
+void CoreUI::ShowCalendar(int32_t day, std::function<void()> onComplete) {
+    if (dailyPrompts) dailyPrompts->ShowCalendar(day, std::move(onComplete));
+}
+
 Engine::Routine CoreUI::Nickname_Routine() {
     co_await Engine::Seconds{3};
     NicknamePopup::Show(world(), false);

@@ -299,4 +299,28 @@ TEST_F(CoreUiTest, ANewPlayersHandPointsAtTheRocketHudAfterFiveSecondsAndFinding
     EXPECT_FALSE(director->InPause()) << "neither the hand nor customize mode holds the run";
 }
 
+TEST_F(CoreUiTest, OnEitherSideTheRocketTurnsTheWayTheThumbGoesRound) {
+    StartRun();
+    core->ToggleGodMode();
+    ASSERT_TRUE(profile->stickOn);
+    const float radius = ui->CurrentBalance()->stick->radius;
+    for (bool onRight : {false, true}) {
+        profile->turnControlsOnRight = onRight;
+        ui->UpdateControlsSide();
+        Layout();
+        const Engine::Vector2 base = Engine::ScreenPointOf(*ui->stickRt);
+        const float reach = radius * 0.9f * std::fabs(Engine::ScreenPointOf(*ui->stickRt, {1, 0.5f}).x -
+                                                      Engine::ScreenPointOf(*ui->stickRt, {0, 0.5f}).x) /
+                            ui->stickRt->sizeDelta().x;
+        // The thumb from the base's right to its top: a quarter turn counter-clockwise on the screen.
+        ui->OnStickPress(false, base + Engine::Vector2{reach, 0});
+        const Engine::Vector2 before = core->GetRocketTask()->direction.xy();
+        ui->OnStickMove(base + Engine::Vector2{0, reach});
+        world.Step(kFrame);
+        const Engine::Vector2 after = core->GetRocketTask()->direction.xy();
+        ui->OnStickRelease(false);
+        EXPECT_NEAR(Engine::Vector2::SignedAngle(before, after), 90, 1) << (onRight ? "on the right" : "on the left");
+    }
+}
+
 }  // namespace
