@@ -7,6 +7,7 @@
 #include "content/message_templates.h"
 #include "content/profile_looks.h"
 #include "content/rocket_hud_view.h"
+#include "content/shop_stage.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -19,6 +20,7 @@
 #include "framework/progress.h"
 #include "game/screens/core_ui.h"
 #include "game/screens/daily_prompts.h"
+#include "game/screens/gems.h"
 #include "game/screens/hud_late_update.h"
 #include "game/screens/multi_button.h"
 #include "game/screens/ordered_messages_advanced.h"
@@ -234,6 +236,14 @@ void BuildCoreUI(Engine::GameObject& go) {
     ui->oma = column->gameObject().AddComponent<Velorin::OrderedMessagesAdvanced>();
 
     BuildRocketHud(*ui, *canvas);
+
+    // The gem counter under the timer, in the run and over the offer strip alike; gems fly to it from
+    // where the run gives them.
+    ui->gems = BuildGems(*canvas, *canvas);
+    auto* gemsRt = ui->gems->GetComponent<RectTransform>();
+    gemsRt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    gemsRt->SetAnchoredPosition({0, -250});
+    ui->gemsFromRt = Ui::CreateRect("GemsFrom", canvas, {0.5f, 0.5f}, {}, {10, 10});
 
     // What stays with the rocket HUD: the way back to the run.
     RectTransform* unhidable = Group("Unhidable", *canvas, &ui->unhidableCg);
