@@ -39,6 +39,8 @@ constexpr int kCanvasOrder = 5;  // over the world, under the popups
 constexpr Color kFace = Color::FromBytes(60, 80, 170, 200);
 constexpr Color kThrustFace = Color::FromBytes(220, 110, 40, 210);
 constexpr Color kUltaFace = Color::FromBytes(40, 50, 110, 210);
+// The score bar leaves room for the corner buttons on the narrowest phones (a canvas about 940 wide).
+constexpr float kBarWidth = 440;
 
 RectTransform* Group(const char* name, RectTransform& parent, Engine::CanvasGroup** cg) {
     RectTransform* rt = Ui::CreateStretched(name, &parent);
@@ -175,10 +177,10 @@ void BuildTopBar(Velorin::CoreUI& ui, RectTransform& run) {
     ui.helpButton->onClick = click(&Velorin::CoreUI::OnHelpButtonClick);
 
     // The score bar with its stars, the record and the UFO's marks, and the timer under it.
-    RectTransform* bar = Ui::CreateRect("StarsProgress", &run, {0.5f, 1}, {0, -90}, {560, 34});
+    RectTransform* bar = Ui::CreateRect("StarsProgress", &run, {0.5f, 1}, {0, -90}, {kBarWidth, 34});
     auto* stars = bar->gameObject().AddComponent<Velorin::StarsProgress>();
     ui.starsProgress = stars;
-    Ui::AddImage(*bar, Boards::Panel(560, 34, 17, Color::FromBytes(20, 24, 60, 220), Color::FromBytes(10, 12, 30, 220),
+    Ui::AddImage(*bar, Boards::Panel(static_cast<int>(kBarWidth), 34, 17, Color::FromBytes(20, 24, 60, 220), Color::FromBytes(10, 12, 30, 220),
                                      Color(1, 1, 1, 0.35f)))
         ->raycastTarget = false;
     RectTransform* fill = Ui::CreateRect("Fill", bar, {0, 0.5f}, {4, 0}, {0, 24}, {0, 0.5f});
@@ -187,24 +189,24 @@ void BuildTopBar(Velorin::CoreUI& ui, RectTransform& run) {
     progress->barRt = bar;
     progress->fillRt = fill;
     stars->scoreProgress = progress;
-    stars->starsRoot = Ui::CreateRect("Stars", bar, {0.5f, 0.5f}, {}, {560, 34});
+    stars->starsRoot = Ui::CreateRect("Stars", bar, {0.5f, 0.5f}, {}, {kBarWidth, 34});
     for (int i = 0; i < 3; ++i) {
         RectTransform* star = Ui::CreateRect("Star", stars->starsRoot, {0.5f, 0.5f}, {}, {54, 54});
         Engine::Image* image = Ui::AddImage(*star, Art::Get("UI", "Star"));
         image->raycastTarget = false;
         stars->stars.push_back(image);
     }
-    stars->recordRoot = Ui::CreateRect("Record", bar, {0.5f, 0.5f}, {}, {560, 34});
+    stars->recordRoot = Ui::CreateRect("Record", bar, {0.5f, 0.5f}, {}, {kBarWidth, 34});
     stars->recordThumbRt = Ui::CreateRect("RecordThumb", stars->recordRoot, {0.5f, 0.5f}, {}, {6, 50});
     Ui::AddImage(*stars->recordThumbRt, nullptr, Color::FromBytes(255, 214, 90))->raycastTarget = false;
     stars->recordLabel = Boards::AddText(*stars->recordThumbRt, "RecordLabel", {0, -46}, {160, 40}, "", 30,
                                          Boards::kGold, true);
-    stars->ufoRoot = Ui::CreateRect("UfoMark", bar, {0.5f, 0.5f}, {}, {560, 34});
+    stars->ufoRoot = Ui::CreateRect("UfoMark", bar, {0.5f, 0.5f}, {}, {kBarWidth, 34});
     stars->ufoThumbRt = Ui::CreateRect("UfoThumb", stars->ufoRoot, {0.5f, 0.5f}, {}, {48, 48});
     Ui::AddImage(*stars->ufoThumbRt, Art::Get("Ships", "Ufo"))->raycastTarget = false;
-    stars->maxLabel = Boards::AddText(*bar, "Max", {320, 0}, {120, 44}, "", 34, Boards::kScore, true);
-    stars->maxCommonAnchor = {320, 0};
-    stars->maxTopAnchor = {320, 40};
+    stars->maxLabel = Boards::AddText(*bar, "Max", {kBarWidth / 2 + 42, 0}, {80, 44}, "", 34, Boards::kScore, true);
+    stars->maxCommonAnchor = {kBarWidth / 2 + 42, 0};
+    stars->maxTopAnchor = {kBarWidth / 2 + 42, 40};
     ui.timer = Boards::AddText(run, "Timer", {0, 0}, {400, 60}, "", 44, Boards::kText, true);
     auto* timerRt = ui.timer->GetComponent<RectTransform>();
     timerRt->SetAnchors({0.5f, 1}, {0.5f, 1});
