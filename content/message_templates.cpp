@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/art.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -91,6 +92,8 @@ void BuildMessage(const Kind& k, Engine::GameObject& go) {
     label->bold = true;
     label->color = k.color;
     label->raycastTarget = false;
+    // Its texts' signs ("Bullet") are the screen's own before any other set's of the same name.
+    label->spriteAsset = Art::Set("HUD");
     if (k.localized) go.AddComponent<Framework::Localize>()->SetTerm(std::string("Messages/") + k.name);
     go.AddComponent<Engine::Animator>()->AddState("Play", PopClip(k.stopable, k.life));
     if (k.countdown) {
