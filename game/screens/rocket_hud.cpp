@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "framework/button.h"
 #include "framework/pool.h"
+#include "game/screens/abilities_aligner.h"
 #include "game/screens/message.h"
 #include "game/screens/ordered_messages_advanced.h"
 #include "game/screens/stopable_message.h"
@@ -317,8 +318,12 @@ void RocketHUD::SpeedUpMessage(Engine::ParticleSystem* ps) {
 
 void RocketHUD::Show(bool on, bool fromShop) {
     if (fromShop) {
+        if (abilitiesAligner) abilitiesAligner->UpdateFillDiff();
         show = on;
         fromShopButton = fromShop;
+        // Until a cell is selected there is nothing to buy or equip.
+        for (Framework::Button* b : {buyButton, equipButton})
+            if (b) b->gameObject().SetActive(false);
         return;
     }
     show = on;

@@ -43,6 +43,7 @@ class Poolable;
 
 namespace Velorin {
 
+class AbilitiesAligner;
 class Message;
 class OfferItem;
 class OrderedMessagesAdvanced;
@@ -146,6 +147,7 @@ public:
     Engine::Label* priceLabel = nullptr;
     Framework::Button* tabButtons[2] = {nullptr, nullptr};  // rockets, trails
     std::vector<Param*> parameters;  // the rocket's multipliers compared as bars (its own subtree)
+    AbilitiesAligner* abilitiesAligner = nullptr;  // lays them beside the ulta icons, when the scene has one
     Engine::GameObject* parametersGo = nullptr;
     Engine::Handle<Player> player;
     // The offers in force (the balance's list), asked at each fill.

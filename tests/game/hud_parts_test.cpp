@@ -14,6 +14,7 @@
 #include "engine/world.h"
 #include "framework/pool.h"
 #include "framework/progress.h"
+#include "game/screens/abilities_aligner.h"
 #include "game/screens/level_up_message.h"
 #include "game/screens/message.h"
 #include "game/screens/ordered_messages_advanced.h"
@@ -204,6 +205,33 @@ TEST(LevelUpMessageTest, ARankBeyondTheBadgesTakesTheLastOne) {
         EXPECT_EQ(message->rankImage->sprite, message->ranksSprites[c.sprite]) << "rank " << c.rank;
     }
     EXPECT_EQ(message->levelLabel->text, "7");
+}
+
+TEST(AbilitiesAlignerTest, BarsPointAtTheirIconsAndTheIconsCopyTheUltas) {
+    Engine::World world;
+    Engine::RectTransform* root = Rect(world, "Aligner", nullptr, {600, 600});
+    auto* aligner = root->gameObject().AddComponent<Velorin::AbilitiesAligner>();
+    Velorin::AbilitiesAligner::IconsBundle b;
+    b.ultaIcon = Rect(world, "Ulta", root, {60, 60});
+    b.ultaIcon->SetAnchoredPosition({0, 250});
+    b.paramIcon = Rect(world, "ParamIcon", root, {40, 40});
+    b.paramParam = Rect(world, "Bar", root, {10, 10});
+    b.ultaIconFillImage = b.ultaIcon->gameObject().AddComponent<Engine::Image>();
+    b.paramIconFillImage = b.paramIcon->gameObject().AddComponent<Engine::Image>();
+    b.ultaIconFillImage->fillAmount = 0.3f;
+    b.ultaIconFillImage->color = Engine::Color(1, 0, 0, 1);
+    aligner->icons.push_back(b);
+
+    aligner->UpdateAngle();
+    EXPECT_NEAR(b.paramIcon->anchoredPosition().y, 30 + 100 + 50, 1e-3) << "past the bar, towards the ulta";
+    EXPECT_NEAR(b.paramIcon->anchoredPosition().x, 0, 1e-3);
+    EXPECT_NEAR(b.paramParam->anchoredPosition().y, 30, 1e-3);
+    EXPECT_EQ(b.paramParam->sizeDelta(), (Engine::Vector2{100, 10}));
+    EXPECT_NEAR(b.paramParam->transform().localAngle(), 90, 1e-3) << "its length points at the icon";
+
+    aligner->UpdateFillDiff();
+    EXPECT_EQ(b.paramIconFillImage->fillAmount, 0.3f);
+    EXPECT_EQ(b.paramIconFillImage->color, b.ultaIconFillImage->color);
 }
 
 }  // namespace
