@@ -323,4 +323,28 @@ TEST_F(CoreUiTest, OnEitherSideTheRocketTurnsTheWayTheThumbGoesRound) {
     }
 }
 
+TEST_F(CoreUiTest, RunStartsBringGoAndTheDailyAwardsOnceFromTheSecondOnAndADefeatLeavesBothModes) {
+    StartRun();
+    Framework::Pool* messages = director->Get<Framework::Pool>("Messages");
+    Framework::Pool* popups = director->Get<Framework::Pool>("Popups");
+    ASSERT_TRUE(messages && popups);
+    EXPECT_FALSE(messages->IsGot("Go")) << "the first run start of a launch shows nothing more";
+    EXPECT_FALSE(popups->IsGot("DailyAwards"));
+
+    core->StateChanged.Invoke(Core::State::Go);
+    EXPECT_TRUE(messages->IsGot("Go"));
+    EXPECT_TRUE(popups->IsGot("DailyAwards")) << "the second, online";
+    popups->ReturnAll("DailyAwards");
+    core->StateChanged.Invoke(Core::State::Go);
+    EXPECT_FALSE(popups->IsGot("DailyAwards")) << "once a launch";
+
+    ui->OnRocketHudButtonClick();
+    ui->OnMapButtonClick();
+    ASSERT_TRUE(ui->IsMapMode() && ui->IsCustomizeMode()) << "two toggles of their own";
+    core->StateChanged.Invoke(Core::State::Defeat);
+    EXPECT_FALSE(ui->IsMapMode());
+    EXPECT_FALSE(ui->IsCustomizeMode());
+    EXPECT_FALSE(director->InPause());
+}
+
 }  // namespace
