@@ -263,7 +263,7 @@ void CoreUI::Keys() {
 void CoreUI::FollowRocketHud() {
     const float a = rocketHud ? rocketHud->GetAlpha() : 0;
     if (hidableCg && !manualHidableCgAlpha) hidableCg->alpha = 1 - a;
-    if (manualHidableCgAlpha && a >= 1 && !hand_.IsRunning()) manualHidableCgAlpha = false;
+    if (manualHidableCgAlpha && a >= 1) manualHidableCgAlpha = false;  // the HUD found: the controls come back
     if (unhidableCg) unhidableCg->alpha = a;
 }
 

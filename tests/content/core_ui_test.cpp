@@ -295,8 +295,10 @@ TEST_F(CoreUiTest, ANewPlayersHandPointsAtTheRocketHudAfterFiveSecondsAndFinding
     world.Step(kFrame, 3);
     EXPECT_FALSE(ui->handGo->activeSelf());
     EXPECT_TRUE(log.Contains("[Analytics] TutorialHand_Success"));
+    ASSERT_TRUE(Until([&] { return ui->rocketHud->GetAlpha() >= 1; }, 1));
     ui->OnRocketHudButtonClick();
     EXPECT_FALSE(director->InPause()) << "neither the hand nor customize mode holds the run";
+    EXPECT_TRUE(Until([&] { return ui->hidableCg->alpha == 1; }, 1)) << "the run's controls are back";
 }
 
 TEST_F(CoreUiTest, OnEitherSideTheRocketTurnsTheWayTheThumbGoesRound) {
