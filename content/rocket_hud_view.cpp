@@ -139,6 +139,11 @@ void BuildOfferStrip(Velorin::RocketHUD& hud, RectTransform& root) {
     Shop::List list = Shop::AddList(*strip, "Offers", {0, 20}, {1000, 330}, "OfferItem", true);
     hud.offersItems = list.items;
     hud.offersScrollRect = list.scroll;
+    hud.offersScrollRoller = list.roller;
+    Framework::Button* left = Boards::AddRoundButton(*strip, "StripLeft", {-460, 240}, 80, Art::Get("HUD", "TurnLeft"));
+    left->onClick = [self] { self->OnLeftButtonClick(); };
+    Framework::Button* right = Boards::AddRoundButton(*strip, "StripRight", {460, 240}, 80, Art::Get("HUD", "TurnRight"));
+    right->onClick = [self] { self->OnRightButtonClick(); };
     hud.nameLabel = Boards::AddText(*strip, "Name", {-200, -220}, {520, 70}, "", 42, Boards::kGold, true);
     hud.nameButton = Looks::AddPlainButton(hud.nameLabel->gameObject());
     hud.buyButton = Looks::AddTermPill(*strip, "Buy", {300, -220}, {320, 90}, "HUD/Buy", Shop::kBuy,

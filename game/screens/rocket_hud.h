@@ -38,6 +38,7 @@ namespace Framework {
 class Button;
 class Items;
 class Pool;
+class ScrollRoller;
 class Poolable;
 }  // namespace Framework
 
@@ -140,6 +141,7 @@ public:
     // --- the offer strip (shown in customize mode from the shop's button) ---
     Framework::Items* offersItems = nullptr;  // its own subtree: the cells ("OfferItem")
     Engine::ScrollRect* offersScrollRect = nullptr;
+    Framework::ScrollRoller* offersScrollRoller = nullptr;
     Engine::Label* nameLabel = nullptr;
     Framework::Button* nameButton = nullptr;
     Framework::Button* buyButton = nullptr;
@@ -168,6 +170,9 @@ public:
     void SetParameters(const Data::OfferData* current, const Data::OfferData* possible, bool flush);
     // The multiplier of an id ("h", "s", "a", "t", "r", "b", "sw", "f", "sm", "sh"); 0 for any other.
     static float ParamValue(const Data::ParamsData& prms, const std::string& id);
+    // To the first or last cell; at that end already, the strip bounces.
+    void OnLeftButtonClick();
+    void OnRightButtonClick();
     void OnBuyButtonClick();
     void OnEquipButtonClick();
     // The offers a tab lists: rockets (id above 20) on 0, trails (below 20) on 1, in the balance's order.
@@ -214,6 +219,7 @@ private:
     OfferItem* Cell(int32_t index) const;
     void RecomputeStages();
     void Select(int32_t index);
+    void RollTo(int32_t index, bool instantly = false);
     // The rocket the player wears, among the offers; null when none is.
     const Data::OfferData* WornRocket() const;
     static void Jelly(Widget& w);

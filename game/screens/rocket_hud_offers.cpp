@@ -7,6 +7,7 @@
 #include "engine/world.h"
 #include "framework/button.h"
 #include "framework/items.h"
+#include "framework/scroll_roller.h"
 #include "game/monetization/offer_actions.h"
 #include "game/monetization/offer_item.h"
 #include "game/progress/player.h"
@@ -102,6 +103,7 @@ void RocketHUD::FillOffers(int32_t index) {
         if (list[equipped].prms) SetParameters(&list[equipped], nullptr, true);
     }
     const int32_t wanted = smoothWave ? equipped : selectedIndexes[index];
+    const bool rollToEquipped = smoothWave;
     smoothWave = false;
     offersItems->Wave(
         static_cast<int>(list.size()),
@@ -111,6 +113,8 @@ void RocketHUD::FillOffers(int32_t index) {
         {}, true);
     if (offersScrollRect) offersScrollRect->SetNormalizedPosition(normalizedPositions[index]);
     Select(wanted);
+    // A fresh strip rolls to what the player wears.
+    if (rollToEquipped && equipped >= 0) RollTo(equipped);
 }
 
 void RocketHUD::PrepareCell(OfferItem& cell) {
@@ -118,6 +122,7 @@ void RocketHUD::PrepareCell(OfferItem& cell) {
         [this](int32_t i, const Data::OfferData& offer) {
             SetName(offer);
             Select(i);
+            RollTo(i);
             Try.Invoke(offer.id);
             // A trail changes nothing of the rocket: the bars show the rocket worn.
             SetParameters(nullptr, offer.id > 20 ? &offer : WornRocket(), false);
@@ -125,6 +130,7 @@ void RocketHUD::PrepareCell(OfferItem& cell) {
         this);
     cell.Buy.Subscribe(
         [this](int32_t i, const Data::OfferData& offer) {
+            RollTo(i);
             Buy.Invoke(offer.id);
             if (Player* p = player.Get()) BuyOffer(*p, offer);
             RecomputeStages();
@@ -133,6 +139,7 @@ void RocketHUD::PrepareCell(OfferItem& cell) {
         this);
     cell.Equip.Subscribe(
         [this](int32_t i, const Data::OfferData& offer, bool) {
+            RollTo(i);
             Equip.Invoke(offer.id);
             if (Player* p = player.Get()) EquipOffer(*p, offer);
             if (offer.id > 20) SetParameters(&offer, nullptr, false);
@@ -183,6 +190,22 @@ void RocketHUD::SetName(const Data::OfferData& offer) {
         nameLabel->SetText("\"" + (localization ? localization->Translate(term) : term) + "\"");
     }
     if (nameButton) nameButton->Jellify(1);
+}
+
+void RocketHUD::RollTo(int32_t index, bool instantly) {
+    if (offersScrollRoller && Cell(index)) offersScrollRoller->RollFor(index, Framework::ScrollRoller::RollType::Center, instantly);
+}
+
+void RocketHUD::OnLeftButtonClick() {
+    if (!offersScrollRect) return;
+    if (offersScrollRect->normalizedPosition().x <= 0.01f) offersScrollRect->SetVelocity({400, 0});
+    else RollTo(0);
+}
+
+void RocketHUD::OnRightButtonClick() {
+    if (!offersScrollRect || !offersItems) return;
+    if (offersScrollRect->normalizedPosition().x >= 0.99f) offersScrollRect->SetVelocity({-400, 0});
+    else RollTo(offersItems->Count() - 1);
 }
 
 void RocketHUD::OnBuyButtonClick() {
