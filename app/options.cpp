@@ -49,7 +49,12 @@ const char* Usage() {
         "                     backend embedded in the data folder\n"
         "  --dev-identity DIR the development identity that stands in for Google sign-in (default: the\n"
         "                     build's, in the data folder); a server must trust the same one\n"
-        "  --help             show this text\n";
+        "  --help             show this text\n"
+        "Keys in a run (the mouse is a finger: click the buttons, drag the stick):\n"
+        "  Space or Up        thrust (twice quickly: forsage)   A  slow motion   D  shock wave\n"
+        "  Left, Right        turn (by the turn buttons or the stick, as the settings have it)\n"
+        "  M                  the map overview on and off       Escape  pause (back in a popup)\n"
+        "  Delete             hide or show the run's controls   F11, Alt+Enter  full screen\n";
     return text.c_str();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "content/art/art.h"
 #include "engine/anim/animator.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -38,7 +39,26 @@ const Kind kKinds[] = {
     {"Desertion", false, true, Color(1, 0.35f, 0.35f), 4, true},
     {"OutOfFuel", false, true, Color(1, 0.6f, 0.3f)},
     {"Me", false, true, Color(0.85f, 0.7f, 1), 2.5f},
+    {"NewRecord", false, true, Color(1, 0.85f, 0.3f), 1.8f},
+    {"CollectPlasma", false, true, Color(0.45f, 0.95f, 1), 3},
 };
+
+// The in-game screen's own messages (its pool, beside its edge arrows).
+const Kind kHudKinds[] = {
+    {"Damage", false, false, Color(1, 0.35f, 0.4f)},      {"Healing", false, false, Color(0.4f, 1, 0.5f)},
+    {"BulletsAdded", false, false, Color(1, 0.85f, 0.4f)}, {"UfoDamage", false, false, Color(0.7f, 1, 0.5f)},
+    {"Died", false, true, Color(1, 0.35f, 0.35f), 2},     {"CoolManeuverShield", false, true, Color(0.5f, 0.8f, 1)},
+    {"CoolManeuverFire", false, true, Color(1, 0.6f, 0.3f)}, {"ShieldCharged", false, true, Color(0.5f, 0.8f, 1)},
+    {"ExplosionCharged", false, true, Color(1, 0.6f, 0.3f)}, {"ForsageCharged", false, true, Color(1, 0.55f, 0.3f)},
+    {"BulletCharged", false, true, Color(1, 0.85f, 0.4f)},   {"SlowMotionCharged", false, true, Color(0.7f, 0.6f, 1)},
+    {"CriticalDamage", false, true, Color(1, 0.3f, 0.3f)},   {"SuperReaper", false, true, Color(0.45f, 0.95f, 1)},
+    {"ShieldNotCharged", false, true, Color(0.8f, 0.8f, 0.9f)},
+    {"BulletNotCharged", false, true, Color(0.8f, 0.8f, 0.9f)}, {"SlowMotionNotCharged", false, true, Color(0.8f, 0.8f, 0.9f)},
+    {"ExplosionNotCharged", false, true, Color(0.8f, 0.8f, 0.9f)}, {"ForsageNotCharged", false, true, Color(0.8f, 0.8f, 0.9f)},
+    {"NotEnoughGems", false, true, Color(1, 0.5f, 0.5f)},    {"Enjoy", false, true, Color(0.55f, 1, 0.7f)},
+};
+// Messages of the run's pool that the in-game screen shows too.
+const char* const kSharedWithHud[] = {"Plasma", "Shock", "Drift", "SpeedUp"};
 
 constexpr float kStopAt = 0.3f;  // a stopable message freezes here, fully shown
 
@@ -72,6 +92,8 @@ void BuildMessage(const Kind& k, Engine::GameObject& go) {
     label->bold = true;
     label->color = k.color;
     label->raycastTarget = false;
+    // Its texts' signs ("Bullet") are the screen's own before any other set's of the same name.
+    label->spriteAsset = Art::Set("HUD");
     if (k.localized) go.AddComponent<Framework::Localize>()->SetTerm(std::string("Messages/") + k.name);
     go.AddComponent<Engine::Animator>()->AddState("Play", PopClip(k.stopable, k.life));
     if (k.countdown) {
@@ -96,9 +118,11 @@ void BuildMessage(const Kind& k, Engine::GameObject& go) {
 }  // namespace
 
 void RegisterMessageTemplates(Engine::World& world) {
-    for (const Kind& k : kKinds)
-        world.resources().Register(PathOf(k.name),
-                                   {k.name, false, [k](Engine::GameObject& go) { BuildMessage(k, go); }});
+    auto add = [&world](const Kind& k) {
+        world.resources().Register(PathOf(k.name), {k.name, false, [k](Engine::GameObject& go) { BuildMessage(k, go); }});
+    };
+    for (const Kind& k : kKinds) add(k);
+    for (const Kind& k : kHudKinds) add(k);
 }
 
 void BuildMessagesPool(Engine::GameObject& root) {
@@ -106,6 +130,14 @@ void BuildMessagesPool(Engine::GameObject& root) {
     for (const Kind& k : kKinds)
         pool->objectsConfigs.push_back(
             {k.name, root.world().resources().Find(PathOf(k.name)), 2, true, "Self", false});
+}
+
+void AddHudMessageFamilies(Framework::Pool& pool) {
+    auto add = [&pool](const char* name) {
+        pool.objectsConfigs.push_back({name, pool.world().resources().Find(PathOf(name)), 2, true, "Self", false});
+    };
+    for (const Kind& k : kHudKinds) add(k.name);
+    for (const char* name : kSharedWithHud) add(name);
 }
 
 }  // namespace Content

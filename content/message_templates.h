@@ -4,6 +4,9 @@ namespace Engine {
 class GameObject;
 class World;
 }  // namespace Engine
+namespace Framework {
+class Pool;
+}
 
 namespace Content {
 
@@ -11,5 +14,7 @@ namespace Content {
 void RegisterMessageTemplates(Engine::World& world);
 // Makes root the "Messages" pool with one family per registered message template.
 void BuildMessagesPool(Engine::GameObject& root);
+// Adds the in-game screen's messages (damage, healing, charges, not-charged signs...) to its own pool.
+void AddHudMessageFamilies(Framework::Pool& pool);
 
 }  // namespace Content

@@ -38,6 +38,8 @@ constexpr Engine::Vector2 kReference{1080, 1920};
 constexpr int kHudOrder = 10;    // under the popups (50)
 constexpr int kAboveOrder = 60;  // over them, under the curtain
 
+}  // namespace
+
 // The gem counter at the top right: a panel with the gem and the count, and the layer its gems fly in.
 Velorin::Gems* BuildGems(RectTransform& hud, RectTransform& above) {
     RectTransform* root = Ui::CreateRect("Gems", &hud, {1, 1}, {-190, -90}, {300, 110});
@@ -59,6 +61,8 @@ Velorin::Gems* BuildGems(RectTransform& hud, RectTransform& above) {
     root->gameObject().SetActive(true);
     return gems;
 }
+
+namespace {
 
 std::shared_ptr<Velorin::Data::BalanceData> FallbackTree() {
     auto tree = std::make_shared<Velorin::Data::BalanceData>();

@@ -29,6 +29,9 @@ struct BalanceData;
 
 namespace Content {
 
+// The gem counter at the top right of hud: a panel with the gem and the count; its gems fly in above.
+Velorin::Gems* BuildGems(Engine::RectTransform& hud, Engine::RectTransform& above);
+
 struct ShopStage {
     Framework::Director* director = nullptr;
     Velorin::Balance* balance = nullptr;

@@ -1,6 +1,7 @@
 #include "content/startup_scene.h"
 
 #include "content/core_scene.h"
+#include "content/core_ui_view.h"
 #include "content/curtain_view.h"
 #include "content/effect_templates.h"
 #include "content/message_templates.h"
@@ -10,7 +11,6 @@
 #include "content/sound/sounds.h"
 #include "content/sprite_sets.h"
 #include "content/world_templates.h"
-#include "content/stand_in_controls.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -61,7 +61,7 @@ const SceneObject kSystemObjects[] = {
 const SceneObject kCoreObjects[] = {
     {"Game", "World", nullptr},
     {"Core", "World", BuildCore},
-    {"CoreUI", "UI", BuildStandInControls},
+    {"CoreUI", "UI", BuildCoreUI},
 };
 
 // The readable source of the shipped balance, found in a source tree.

@@ -35,7 +35,8 @@ constexpr Part kParts[] = {{"UI", AddUiSprites},         {"Icons", AddIcons},   
                            {"Languages", AddLanguages},  {"Offers", AddOffers},         {"Curtain", AddCurtainSprites},
                            {"Exclamation", AddExclamation},  {"World", AddWorldSprites}, {"Board", AddBoardSprites},
                            {"Ultas", AddUltaSprites},        {"Shop", AddShopSprites},
-                           {"Profile", AddProfileSprites}};
+                           {"Profile", AddProfileSprites},
+                           {"HUD", AddHudSprites}};
 
 // Draws a set the first time it is asked for: start-up pays only for what the first screen shows.
 std::shared_ptr<SpriteSet> EnsureSet(std::string_view name) {

@@ -5,7 +5,8 @@
 // code), "Offers" (skins and trails by id), "Curtain" (social badges, sweep bars), "Exclamation" (the
 // tips' marker), "World" (the mission map's rings, particles, rains' objects, UFOs, bullets, nebulae and
 // stars), "Board" (the signs of the board screens), "Ultas" (the abilities' shield, rings, sights,
-// marks and blasts) and "Shop" (gem packs, the equipped tick, the advert and sale signs).
+// marks and blasts), "Shop" (gem packs, the equipped tick, the advert and sale signs) and "HUD" (the
+// in-game screen's arrows, control signs, stick and hand, and its texts' bullet).
 // "Profile": the signs of the profile and settings screens, the texts' "Edit" and "Views", and the rank
 // badges "Rank_1" to "Rank_6".
 #include <cstdint>
