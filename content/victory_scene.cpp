@@ -17,7 +17,9 @@
 #include "framework/curtain.h"
 #include "framework/director.h"
 #include "game/data/player_data.h"
+#include "game/data/player_profile.h"
 #include "game/progress/player.h"
+#include "game/progress/player_cache.h"
 #include "game/run/core.h"
 #include "game/screens/victory_popup.h"
 
@@ -63,6 +65,12 @@ private:
         }
         record->totalScore = kTotalBefore;
         record->compete = true;
+        // A player of that many runs has found the rocket HUD and rated the game: no tutorial hand or
+        // review prompt stops the next run.
+        if (Velorin::PlayerCache* cache = player->GetCache(); cache && cache->Get()) {
+            cache->Get()->tutorialHudShowed = true;
+            cache->Get()->rateState = Velorin::RateState::Rated;
+        }
         if (!Velorin::Player::HasNickname(record->nickname.value_or(""))) record->nickname = "Nova";
         core->GetRocketTask()->score = kScore;
         core->GetRocketTask()->time = kTime;

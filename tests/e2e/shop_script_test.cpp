@@ -82,8 +82,9 @@ TEST(ShopScriptTest, APackIsPaidAnAdvertWatchedToItsEndPaysAndABoughtSkinIsWornA
                                               "[Analytics] earn_virtual_currency value=5000",
                                               "[Advertiser] Rewarded_OnAdRewarded",
                                               "[WatchAds] CountToGive: " + advert,
+                                              // Paid when the gems have flown to the counter: before
+                                              // or after the advert's close.
                                               "[Analytics] earn_virtual_currency value=" + advert,
-                                              "[Advertiser] Rewarded_OnAdClosed",
                                               "[Analytics] BuyOffer id=",
                                               "[Analytics] EquipOffer id="};
     size_t at = 0;
@@ -92,6 +93,7 @@ TEST(ShopScriptTest, APackIsPaidAnAdvertWatchedToItsEndPaysAndABoughtSkinIsWornA
         ASSERT_NE(found, std::string::npos) << line << "\n" << out;
         at = found + 1;
     }
+    EXPECT_NE(out.find("[Advertiser] Rewarded_OnAdClosed"), std::string::npos) << out;
     size_t paid = 0;
     for (size_t i = out.find("earn_virtual_currency value=5000"); i != std::string::npos;
          i = out.find("earn_virtual_currency value=5000", i + 1))
