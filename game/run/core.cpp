@@ -340,10 +340,20 @@ void Core::StopRunRoutines() {
 
 void Core::Defeat() {
     if (Framework::Pool* m = messages.Get()) m->ReturnAll();
+    if (betweenRuns) {
+        betweenRuns();
+        return;
+    }
     ShowVictoryPopup();
 }
 
 void Core::ShowVictoryPopup() {
+    ReportRun();
+    StopRoutine(afterResult_);
+    if (gameObject().activeInHierarchy()) afterResult_ = StartRoutine(AfterResult_Routine());
+}
+
+void Core::ReportRun() {
     const int32_t score = rocketTask ? rocketTask->score : 0;
     const float time = rocketTask ? rocketTask->time : 0;
     Engine::Log::Info(Engine::Format("[Core] (no result popup) The run ends with {0} plasma in {1} s", score, time));
@@ -363,8 +373,6 @@ void Core::ShowVictoryPopup() {
     } else {
         Engine::Log::Error("[Core] No player to report the run to");
     }
-    StopRoutine(afterResult_);
-    if (gameObject().activeInHierarchy()) afterResult_ = StartRoutine(AfterResult_Routine());
 }
 
 // Stands for the result popup's closing: it shows the result for a moment.
@@ -390,6 +398,11 @@ void Core::RestartWithCurtain() {
         core->Restart(false);
         if (Framework::Curtain* open = core->curtain.Get()) open->Close();
     });
+}
+
+void Core::RestartLightning() {
+    StopRoutine(lightning_);
+    if (gameObject().activeInHierarchy()) lightning_ = StartRoutine(Lightning_Routine());
 }
 
 void Core::RestartFromPause() {

@@ -14,6 +14,7 @@
 // routine lives from the enabling on). Contacts come from the skin and the UFO in the physics callbacks
 // between frames; a fatal one leaves the death to the next flight step.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,11 @@ public:
         float bulletUlta = 0;
         float slowMotionUlta = 0;
         float plasmaUlta = 0;
+        // What the run did and what ended it, for its statistics.
+        int32_t ultasFired = 0;
+        int32_t kitsTaken = 0;
+        int32_t ufosDestroyed = 0;
+        std::string cause;  // "crash", "ufo", "desertion" or "health"; empty while the rocket lives
 
         // The rocket's transform; null once the rocket is gone.
         Engine::Transform* transform() const {
@@ -239,6 +245,8 @@ public:
     // The restart between two runs, behind the curtain.
     void RestartWithCurtain();
     void RestartFromPause();
+    // The sky's lightning counts its interval from now (a run that must not depend on what came before).
+    void RestartLightning();
     void Quit(bool skip);
     // No transition enters it; nothing follows.
     void Victory() {}
@@ -286,7 +294,8 @@ public:
     // --- health ---
     // Nothing in god mode; else health falls (clamped to 0..max), HealthChanged, and CriticalDamage when
     // 0 < health / max <= rocket.criticalDamageCoef.
-    void DecHealth(float delta);
+    // cause: what the run's end is put down to when this takes the last health.
+    void DecHealth(float delta, const char* cause = "health");
     void IncHealth(float delta);
     void DecUfoHealth(float delta);
     // When the score has reached the map's maximum, bunchesCount new bunches and a higher maximum.
@@ -327,6 +336,11 @@ public:
     void Pool_Got(Framework::Poolable* poolable);
     // Between runs: the result popup, the run reported to the player.
     void ShowVictoryPopup();
+    // The run's result to the player (Player.CompleteMission), its ratings' answers logged.
+    void ReportRun();
+    // Set: a defeat calls this instead of the result popup and its restart (a series of runs played by
+    // itself), which reports the run or not.
+    std::function<void()> betweenRuns;
 
     // --- director hooks ---
     void InjectDependencies() override;
@@ -421,6 +435,7 @@ public:
 
 private:
     void AwakeUltas();
+    void CountUlta();
     bool IsAlive() const;
     bool IsParalysed() const { return paralysationCount > 0; }
     // Clamps and stores a charge, giving the one before; false (refused) without a run or for NaN.
