@@ -153,7 +153,8 @@ RunControls Autopilot::Decide(Core& c) {
     const Vector2 lack = wanted - velocity;
     const Vector2 nose = lack.Magnitude() > 0.6f ? lack : wanted;
     const float error = Vector2::SignedAngle(up, nose);
-    out.thrust = lack.Magnitude() > 0.6f && std::abs(error) < 35;
+    // Burning up to a right angle off the nose still gives what is lacking more than it takes.
+    out.thrust = lack.Magnitude() > 0.6f && std::abs(error) < 75;
 
     const PlayerProfile* profile = c.playerProfile.get();
     const bool onRight = profile && profile->turnControlsOnRight;
