@@ -358,18 +358,27 @@ void Core::ReportRun() {
     const float time = rocketTask ? rocketTask->time : 0;
     Engine::Log::Info(Engine::Format("[Core] (no result popup) The run ends with {0} plasma in {1} s", score, time));
     if (Player* p = player.Get()) {
-        auto rating = [](const char* board) {
-            return [board](int32_t previous, int32_t run, int32_t now) {
+        Engine::Handle<Core> self = this;
+        auto answered = [self] {
+            if (Core* c = self.Get(); c && c->ratingsAwaited > 0) --c->ratingsAwaited;
+        };
+        auto rating = [answered](const char* board) {
+            return [board, answered](int32_t previous, int32_t run, int32_t now) {
                 Engine::Log::Info(Engine::Format("[Core] {0} rating: {1} -> {2} (this run {3})", board, previous, now, run));
+                answered();
             };
         };
-        auto fault = [](const char* board) {
-            return [board] { Engine::Log::Info(Engine::Format("[Core] {0} rating failed", board)); };
+        auto fault = [answered](const char* board) {
+            return [board, answered] {
+                Engine::Log::Info(Engine::Format("[Core] {0} rating failed", board));
+                answered();
+            };
         };
+        const bool compete = ownPlayerData && ownPlayerData->compete;
+        ratingsAwaited = compete ? 3 : 0;
         p->CompleteMission(
-            score, time, [] { Engine::Log::Info("[Core] A better result"); },
-            ownPlayerData && ownPlayerData->compete, rating("Global"), rating("Local"), rating("Daily"),
-            fault("Global"), fault("Local"), fault("Daily"));
+            score, time, [] { Engine::Log::Info("[Core] A better result"); }, compete, rating("Global"),
+            rating("Local"), rating("Daily"), fault("Global"), fault("Local"), fault("Daily"));
     } else {
         Engine::Log::Error("[Core] No player to report the run to");
     }

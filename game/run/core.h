@@ -338,6 +338,8 @@ public:
     void ShowVictoryPopup();
     // The run's result to the player (Player.CompleteMission), its ratings' answers logged.
     void ReportRun();
+    // Of the last run reported, the three ratings not answered yet.
+    int32_t ratingsAwaited = 0;
     // Set: a defeat calls this instead of the result popup and its restart (a series of runs played by
     // itself), which reports the run or not.
     std::function<void()> betweenRuns;

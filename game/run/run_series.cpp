@@ -76,14 +76,26 @@ void RunSeries::Core_BetweenRuns() {
     }
     done_.push_back(stats);
     if (sink) sink(StatsLine(stats));
+    StopRoutine(next_);
     if (static_cast<int32_t>(done_.size()) >= runs) {
         if (sink) sink(SummaryLine(done_));
         Engine::Log::Info(Engine::Format("[RunSeries] {0} runs played", done_.size()));
-        world().application().quitRequested = true;
+        next_ = StartRoutine(Quit_Routine());
         return;
     }
-    StopRoutine(next_);
     next_ = StartRoutine(NextRun_Routine());
+}
+
+// The last run's result reaches the ratings before the game goes: their answers are waited for, a while.
+Engine::Routine RunSeries::Quit_Routine() {
+    for (int frame = 0; frame < kRatingFrames; ++frame) {
+        const Core* c = core_.Get();
+        if (!c || c->ratingsAwaited == 0) break;
+        co_await Engine::NextFrame{};
+    }
+    if (const Core* c = core_.Get(); c && c->ratingsAwaited > 0)
+        Engine::Log::Error("[RunSeries] The ratings have not answered for the last run; the game quits without them");
+    world().application().quitRequested = true;
 }
 
 // The defeat comes from inside the death effect's own event: the pools are emptied a frame later.

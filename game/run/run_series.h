@@ -4,8 +4,8 @@
 // loading took): the world's random source is seeded, the map laid out again, the sky's lightning and the
 // frame-rate counters started over. With a number of runs, each defeat (reported to the player as a real
 // run is, when report is set) hands the run's statistics to the sink and starts the next run at once, with
-// no result popup and no curtain; after the last one the summary goes to the sink and the game is asked
-// to quit. Without one the game's own step between runs stays.
+// no result popup and no curtain; after the last one the summary goes to the sink and, once its ratings
+// have answered, the game is asked to quit. Without one the game's own step between runs stays.
 //
 // Lifecycle: its updates find the director's "Core", take over the core's step between runs and watch
 // for the runs' starts and ends; a destroyed series gives the step back.
@@ -50,6 +50,9 @@ private:
     void Core_StateChanged(int state);
     void Core_BetweenRuns();
     Engine::Routine NextRun_Routine();
+    Engine::Routine Quit_Routine();
+    // Frames the last run's ratings are waited for (headless frames pass far faster than real time).
+    static constexpr int kRatingFrames = 20000;
 
     Engine::Handle<Core> core_;
     bool started_ = false;

@@ -1,14 +1,17 @@
 // The game flown by its autopilot headless: runs back to back with their statistics and the results kept
 // in the profile, the same seed giving the same bytes, a replay that ends as recorded and one altered
-// that is caught at its frame, and the command line's mistakes.
+// that is caught at its frame, two players' runs on a server's board, and the command line's mistakes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "run_program.h"
+#include "tests/server/server_process.h"
 
 namespace {
 
@@ -114,6 +117,45 @@ TEST(AutopilotTest, AReplayEndsAsRecordedAndAnAlteredOneIsCaughtAtItsFrame) {
     const int64_t caught = std::stoll(diverged.output.substr(said + 18));
     EXPECT_GE(caught, frame);
     EXPECT_LE(caught, frame + 60) << "the next checkpoint at the latest";
+    std::filesystem::remove_all(dir);
+}
+
+// The best score of each player on the global board of the server's database, in order.
+std::vector<int64_t> GlobalBoard(const std::filesystem::path& db) {
+    std::vector<int64_t> scores;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT k1 FROM entries WHERE kind = 'global' ORDER BY k1", -1, &query,
+                               nullptr) == SQLITE_OK)
+            while (sqlite3_step(query) == SQLITE_ROW) scores.push_back(sqlite3_column_int64(query, 0));
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(handle);
+    return scores;
+}
+
+TEST(AutopilotTest, TwoPlayersRunsAgainstAServerLandOnItsBoard) {
+    auto dir = TempDir("autopilot_online");
+    Testing::ServerProcess server;
+    ASSERT_TRUE(server.Start(VELORIN_SERVER, {"--db", (dir / "server.db").string(), "--listen", "127.0.0.1:0"}))
+        << server.Output();
+    const std::string url = "http://127.0.0.1:" + std::to_string(server.Port());
+    std::vector<int64_t> best;
+    for (const char* seed : {"3", "4"}) {
+        const auto stats = dir / (std::string(seed) + ".jsonl");
+        auto r = RunProgram(VELORIN_BINARY, {"--headless", "--autopilot", "--runs", "2", "--seed", seed, "--stats",
+                                             stats.string(), "--data-dir", (dir / seed).string(), "--server", url});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(r.output.find("[RunSeries] The ratings have not answered"), std::string::npos) << r.output;
+        std::vector<std::string> lines = Split(ReadAll(stats));
+        ASSERT_EQ(lines.size(), 3u);
+        best.push_back(std::max(json::parse(lines[0])["score"].get<int64_t>(), json::parse(lines[1])["score"].get<int64_t>()));
+    }
+    server.Signal(SIGINT);
+    ASSERT_EQ(server.Wait(), 0) << server.Output();
+    std::sort(best.begin(), best.end());
+    EXPECT_EQ(GlobalBoard(dir / "server.db"), best);
     std::filesystem::remove_all(dir);
 }
 
