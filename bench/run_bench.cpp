@@ -12,6 +12,7 @@
 #include "app/services.h"
 #include "app/simulation.h"
 #include "bench/baseline.h"
+#include "bench/heavy_rain.h"
 #include "content/mission_map.h"
 #include "content/startup_scene.h"
 #include "engine/engine.h"
@@ -29,19 +30,6 @@
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
-
-// A rain at its full count, topped up fast, near the rocket.
-Velorin::Data::RainData Full(int count) {
-    Velorin::Data::RainData d;
-    d.range = 18;
-    d.count = std::to_string(count) + "," + std::to_string(count);
-    d.delay = "0.2,0.4";
-    d.velocity = "5,7,7,10";
-    d.angle = "30,60,50,90";
-    d.lifeTime = 8;
-    d.angleRange = 70;
-    return d;
-}
 
 struct BusyRun {
     explicit BusyRun(bool flown) : dir(std::filesystem::temp_directory_path() / ("velorin-run-bench-" + std::to_string(getpid()))) {
@@ -69,10 +57,9 @@ struct BusyRun {
         if (!Running()) return;
         core = Framework::Director::Of(world)->Get<Velorin::Core>("Core");
         core->godMode = true;
-        const int counts[Content::kMissionRainCount] = {3, 5, 3, 2, 2, 2, 2, 2, 2};
         auto rains = Content::MissionRains(core->GetMission()->gameObject());
         for (size_t i = 0; i < rains.size(); ++i) {
-            rains[i]->Init(Full(counts[i]));
+            rains[i]->Init(Bench::HeavyRain(Bench::kHeavyRainCounts[i]));
             rains[i]->Play(true);
         }
         // The UFO comes at this score.

@@ -7,6 +7,7 @@
 #include "game/data/player_profile.h"
 #include "game/progress/player.h"
 #include "game/run/core.h"
+#include "game/run/replay_recorder.h"
 #include "game/run/rocket.h"
 
 namespace Velorin {
@@ -87,13 +88,7 @@ void ReplayPlayer::LateUpdate() {
 
 void ReplayPlayer::End(Core& core) {
     if (!playing_ || core_.Get() != &core) return;
-    ReplayEnd got;
-    got.frame = Frame();
-    if (const auto& task = core.GetRocketTask()) {
-        got.score = task->score;
-        got.time = task->time;
-        got.cause = task->cause;
-    }
+    const ReplayEnd got = CaptureReplayEnd(core, Frame());
     const ReplayEnd& want = *replay.end;
     if (got == want) {
         Finish(Verdict::Same, Engine::Format("the run ends as recorded: score {0}, {1} s, \"{2}\", at frame {3}",

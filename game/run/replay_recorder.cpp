@@ -27,6 +27,17 @@ ReplayProfile CaptureReplayProfile(const Core& core) {
     return p;
 }
 
+ReplayEnd CaptureReplayEnd(const Core& core, int64_t frame) {
+    ReplayEnd end;
+    end.frame = frame;
+    if (const auto& task = core.GetRocketTask()) {
+        end.score = task->score;
+        end.time = task->time;
+        end.cause = task->cause;
+    }
+    return end;
+}
+
 void ReplayRecorder::Begin(Core& core, int64_t startFrame) {
     if (recording_ || done_) return;
     core_ = &core;
@@ -43,14 +54,7 @@ void ReplayRecorder::Begin(Core& core, int64_t startFrame) {
 
 void ReplayRecorder::End(Core& core) {
     if (!recording_ || core_.Get() != &core) return;
-    ReplayEnd end;
-    end.frame = Frame();
-    if (const auto& task = core.GetRocketTask()) {
-        end.score = task->score;
-        end.time = task->time;
-        end.cause = task->cause;
-    }
-    Write(ReplayEndLine(end));
+    Write(ReplayEndLine(CaptureReplayEnd(core, Frame())));
     recording_ = false;
     done_ = true;
     world().ClearService<RunControlsTap>(this);

@@ -21,6 +21,8 @@ class Core;
 
 // What the run reads of the profile now, and the physics step in force.
 ReplayProfile CaptureReplayProfile(const Core& core);
+// How the run stands at the frame: score, time and cause of its task.
+ReplayEnd CaptureReplayEnd(const Core& core, int64_t frame);
 
 class ReplayRecorder : public Engine::Component, public RunControlsTap {
 public:
