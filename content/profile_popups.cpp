@@ -30,7 +30,7 @@
 #include "game/screens/player_popup.h"
 #include "game/screens/player_view.h"
 #include "game/screens/settings_popup.h"
-#include "game/screens/skin_item.h"
+#include "game/monetization/skin_item.h"
 
 namespace Content {
 namespace {
@@ -96,7 +96,7 @@ void BuildLanguageCell(Engine::GameObject& root) {
 void BuildSkinCell(Engine::GameObject& root) {
     RectTransform* rt = BuildRow(root, {120, 120}, kSkinLook, Art::Get("UI", "Disc"));
     auto* item = root.AddComponent<Velorin::SkinItem>();
-    item->image = AddPicture(*rt, "Offer", {0, 0}, {100, 100}, nullptr);
+    item->iconImage = AddPicture(*rt, "Offer", {0, 0}, {100, 100}, nullptr);
     item->equipedGo = &AddPicture(*rt, "Equiped", {40, -40}, {44, 44}, Sign("Check"), kAgree)->gameObject();
 }
 

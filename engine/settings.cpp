@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/file_write.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -61,24 +62,10 @@ bool Settings::Save() {
         else entry = {{"string", std::get<std::string>(value)}};
         doc[key] = entry;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(file_.parent_path(), ec);
-    std::filesystem::path temp = file_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << doc.dump(1);
-        if (!out.flush()) {
-            Log::Error("[Settings] Cannot write \"" + temp.string() + "\"");
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        Log::Error("[Settings] Cannot replace \"" + file_.string() + "\": " + ec.message());
-        return false;
-    }
-    return true;
+    std::string why;
+    if (ReplaceFile(file_, doc.dump(1), why)) return true;
+    Log::Error("[Settings] " + why);
+    return false;
 }
 
 void Settings::Load() {

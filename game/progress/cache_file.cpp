@@ -1,15 +1,9 @@
 #include "game/progress/cache_file.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #include "engine/file_read.h"
+#include "engine/file_write.h"
 #include "engine/format.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -23,42 +17,6 @@ using Engine::Quoted;
 // A temporary file older than this belongs to a save that died (a save takes milliseconds); removing it
 // can at worst fail a save still in flight, which then reports and keeps the old file.
 constexpr auto kStaleTemporary = std::chrono::minutes(10);
-
-// Writes all of text to the open file and flushes it to the disk; closes it; false with errno set on
-// any failure.
-bool WriteDurably(int fd, std::string_view text) {
-    const char* at = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, at, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int saved = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            errno = saved;
-            return false;
-        }
-        at += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) {
-        int saved = errno;
-        ::close(fd);
-        errno = saved;
-        return false;
-    }
-    return ::close(fd) == 0;
-}
-
-// Renames without replacing anything at the target; false with errno EEXIST when something is there.
-bool RenameNoReplace(const std::string& from, const std::string& to) {
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // File systems without the flag: a hard link fails on an existing target just the same.
-    if (::link(from.c_str(), to.c_str()) != 0) return false;
-    ::unlink(from.c_str());
-    return true;
-}
 
 // Text that begins like a JSON object or list cannot be Base64, so it was meant as JSON.
 bool BeginsLikeJson(std::string_view text) {
@@ -128,24 +86,10 @@ bool CacheFile::WriteText(std::string_view json) const {
         Engine::Log::Error("[Cache] Cannot encipher " + Quoted(Filepath) + ": the crypto settings are missing");
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(DirectoryPath, ec);
-    // A name of this save's own, made exclusively: saves running at once never write into one file.
-    std::string temp = Filepath + ".tmp.XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0 || !WriteDurably(fd, *sealed)) {
-        Engine::Log::Error("[Cache] Cannot write " + Quoted(fd < 0 ? Filepath + ".tmp" : temp) + ": " +
-                           std::strerror(errno));
-        if (fd >= 0) std::filesystem::remove(temp, ec);
-        return false;
-    }
-    std::filesystem::rename(temp, Filepath, ec);
-    if (ec) {
-        Engine::Log::Error("[Cache] Cannot replace " + Quoted(Filepath) + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
-        return false;
-    }
-    return true;
+    std::string why;
+    if (Engine::ReplaceFile(Filepath, *sealed, why)) return true;
+    Engine::Log::Error("[Cache] " + why);
+    return false;
 }
 
 void CacheFile::Unreadable(std::string_view reason) {
@@ -155,17 +99,15 @@ void CacheFile::Unreadable(std::string_view reason) {
 }
 
 void CacheFile::Damaged(std::string_view reason) {
-    std::string aside;
-    for (int number = 1; number <= 1000 && aside.empty(); ++number)
-        if (RenameNoReplace(Filepath, AsidePath(number))) aside = AsidePath(number);
-        else if (errno != EEXIST) break;
+    std::string failure;
+    std::filesystem::path aside = Engine::MoveAside(Filepath, ".damaged", failure);
     std::string head = "[Cache] " + Quoted(Filepath) + " is damaged (" + std::string(reason) + "); ";
     if (!aside.empty()) {
-        Engine::Log::Error(head + "moved aside to " + Quoted(aside));
+        Engine::Log::Error(head + "moved aside to " + Quoted(aside.string()));
         return;
     }
     savesRefused_ = true;
-    Engine::Log::Error(head + "it could not be moved aside (" + std::strerror(errno) +
+    Engine::Log::Error(head + "it could not be moved aside (" + failure +
                        "), so it is not saved over while the game runs");
 }
 
@@ -180,16 +122,7 @@ void CacheFile::Delete() const {
 }
 
 void CacheFile::SweepTemporaries() const {
-    std::error_code ec;
-    const std::string prefix = Filename + ".tmp";
-    auto now = std::filesystem::file_time_type::clock::now();
-    for (auto it = std::filesystem::directory_iterator(DirectoryPath, ec);
-         !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
-        std::error_code entry;
-        if (it->path().filename().string().rfind(prefix, 0) != 0 || !it->is_regular_file(entry)) continue;
-        auto written = it->last_write_time(entry);
-        if (!entry && now - written > kStaleTemporary) std::filesystem::remove(it->path(), entry);
-    }
+    Engine::RemoveStaleTemporaries(Filepath, std::chrono::duration_cast<std::chrono::seconds>(kStaleTemporary));
 }
 
 }  // namespace Velorin

@@ -31,7 +31,7 @@
 #include "game/screens/nickname_text.h"
 #include "game/screens/player_view.h"
 #include "game/screens/popups_pool.h"
-#include "game/screens/skin_item.h"
+#include "game/monetization/skin_item.h"
 #include "game/online/board_texts.h"
 #include "platform/device_clock.h"
 #include "platform/localization.h"
@@ -331,7 +331,7 @@ void PlayerPopup::FillSkins(const Data::PlayerData& record) {
                          auto* skin = dynamic_cast<SkinItem*>(item);
                          if (!skin) return;
                          std::string name = std::to_string(owned[i]);
-                         skin->Init(owned[i], set ? set->Get(name) : nullptr, Holds(equiped, owned[i]));
+                         skin->Init(i, set ? set->Get(name) : nullptr, Holds(equiped, owned[i]));
                      });
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/color.h"
+#include "engine/file_write.h"
 #include "engine/format.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -246,23 +247,9 @@ bool NavMesh::SaveShuffle(int32_t gen, TutorialSteps step) {
         Log::Error("[NavMesh] Not saving " + Quoted(path.string()) + ": it would not read back (" + error + ")");
         return false;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    std::filesystem::path temp = path;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        if (!out.flush()) {
-            Log::Error("[NavMesh] Cannot write " + Quoted(temp.string()));
-            std::filesystem::remove(temp, ec);
-            return false;
-        }
-    }
-    std::filesystem::rename(temp, path, ec);
-    if (ec) {
-        Log::Error("[NavMesh] Cannot replace " + Quoted(path.string()) + ": " + ec.message());
-        std::filesystem::remove(temp, ec);
+    std::string why;
+    if (!Engine::ReplaceFile(path, text + "\n", why, 0644)) {  // a layout ships with the game
+        Log::Error("[NavMesh] " + why);
         return false;
     }
     Log::Info("[NavMesh] Saved " + Quoted(path.string()));

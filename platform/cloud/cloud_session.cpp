@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/file_read.h"
+#include "engine/file_write.h"
 #include "engine/json_parse.h"
 #include "engine/log.h"
 
@@ -50,29 +51,7 @@ json UserJson(const User& user) {
 
 // Writes the text to a file that only its owner may read, through a temporary file renamed over it.
 bool WritePrivate(const std::filesystem::path& file, const std::string& text, std::string& why) {
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    bool ok = ::fchmod(fd, 0600) == 0;
-    for (size_t done = 0; ok && done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        ok = n > 0;
-        if (ok) done += static_cast<size_t>(n);
-    }
-    ok = ok && ::fsync(fd) == 0;
-    if (!ok) why = std::strerror(errno);
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temporary.c_str(), file.c_str()) != 0) {
-        why = std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) ::unlink(temporary.c_str());
-    return ok;
+    return Engine::ReplaceFile(file, text, why, 0600);
 }
 
 }  // namespace
