@@ -6,6 +6,7 @@
 #include "engine/physics/collider.h"
 #include "engine/world.h"
 #include "framework/director.h"
+#include "game/data/balance_data.h"
 #include "game/data/player_profile.h"
 #include "game/run/core.h"
 #include "game/run/rocket.h"
@@ -111,6 +112,7 @@ void Autopilot::Update() {
         // A new run starts with every control released.
         task_ = task;
         applied_ = RunControls{};
+        lastBurn_ = lastPress_ = -Engine::kInfinity;
         framesToDecide_ = 0;
     }
     RunControls now = Decide(*c);
@@ -172,8 +174,25 @@ RunControls Autopilot::Decide(Core& c) {
         out.right = onRight ? cw : ccw;
     }
 
-    // A control is pressed for one frame, then let go.
+    // Forsage is a second press of the thrust within the double-click time: off, on, off, on. It is burnt on
+    // a long clear way ahead or to outrun the UFO, and lasts while the thrust is held.
     Ufo* ufo = c.ufo;
+    const bool chased = c.ufoTask && Live(ufo) && Vector2::Distance(ufo->transform().position().xy(), at) < 12;
+    const bool burn = out.thrust && !c.forsage && std::abs(error) < 20 && task->forsageUlta > 0.6f && threat_ > 2 &&
+                      (targetDistance_ > 18 || chased) && task->time - lastBurn_ > 3;
+    if (burn && tapStep_ < 4) {
+        out.thrust = tapStep_ % 2 == 1;
+        if (++tapStep_ == 4) lastBurn_ = task->time;
+    } else {
+        tapStep_ = 0;
+        // Any other press waits out the double-click time, two quick ones would start forsage by chance;
+        // unless something has to be dodged now.
+        const float doubleClick = c.balanceData && c.balanceData->rocket ? c.balanceData->rocket->doubleClick : 0;
+        if (out.thrust && !applied_.thrust && !urgent_ && task->time - lastPress_ <= doubleClick) out.thrust = false;
+    }
+    if (out.thrust && !applied_.thrust) lastPress_ = task->time;
+
+    // A control is pressed for one frame, then let go.
     const bool ufoNear = c.ufoTask && Live(ufo) &&
                          Vector2::Distance(ufo->transform().position().xy(), at) < c.GetShockWaveRadius() * 0.8f;
     out.shockWave = !applied_.shockWave && task->shockWaveUlta >= 1 && (threat_ < 0.5f || ufoNear);
@@ -186,6 +205,7 @@ Vector2 Autopilot::Plan(Core& c, Vector2 at, Vector2 velocity) {
     float threat = Engine::kInfinity;
     Vector2 avoid = AvoidBodies(c, at, velocity) + AvoidMeteors(at, velocity, threat) + StayInside(c, at);
     threat_ = threat;
+    urgent_ = avoid.Magnitude() > 1 || threat < 1;
     if (Ufo* ufo = c.ufo; c.ufoTask && Live(ufo)) {
         const Vector2 off = at - ufo->transform().position().xy();
         const float d = off.Magnitude();
@@ -244,6 +264,7 @@ Vector2 Autopilot::Goal(Core& c, Vector2 at, Vector2 velocity) {
     }
 
     // Low on forsage, or nothing to collect: skim the nearest ring to charge it.
+    targetDistance_ = best < Engine::kInfinity ? Vector2::Distance(target, at) : 0;
     const bool charge = task->forsageUlta < 0.3f && best > 12;
     if (best < Engine::kInfinity && !charge) return (target - at).Normalized();
     const Entity* nearest = nullptr;

@@ -79,6 +79,11 @@ private:
     float aimError_ = 0;  // degrees, drawn at each decision
     int framesToDecide_ = 0;
     float threat_ = Engine::kInfinity;  // seconds until the nearest meteor's pass, at the last decision
+    bool urgent_ = false;               // something to keep clear of now, at the last decision
+    float targetDistance_ = 0;          // to what it goes for, at the last decision; 0: nothing
+    int tapStep_ = 0;                   // of the double press that starts forsage
+    float lastBurn_ = -Engine::kInfinity;  // run time of the last one
+    float lastPress_ = -Engine::kInfinity; // run time of the last press of the thrust
 };
 
 }  // namespace Velorin

@@ -181,6 +181,7 @@ TEST(AutopilotTest, MistakesOnTheCommandLineAndFilesThatAreNoReplayAreUsageError
         {{"--headless", "--autopilot", "--runs", "1", "--stats", (dir / "folder").string()}, "is a folder"},
         {{"--headless", "--autopilot", "--runs", "1", "--stats", (dir / "none" / "s.jsonl").string()}, "cannot be written"},
         {{"--headless", "--autopilot", "--record", (dir / "folder").string()}, "is a folder"},
+        {{"--autopilot", "--record", (dir / "r.jsonl").string()}, "--record needs --headless"},
         {{"--replay", (dir / "empty.jsonl").string()}, "--replay needs --headless"},
         {{"--headless", "--autopilot", "--replay", (dir / "empty.jsonl").string()}, "no --autopilot"},
         {{"--headless", "--replay", (dir / "empty.jsonl").string()}, "it is empty"},
