@@ -212,6 +212,16 @@ Vector2 Autopilot::Plan(Core& c, Vector2 at, Vector2 velocity) {
         if (d < 7) avoid += Away(off, velocity) * ((7 - d) / 7 * 2);
     }
     Vector2 plan = goal + avoid;
+    // Close to a disc nothing may lead towards it, what it dodges included: only round it.
+    if (const Mission* mission = c.GetMission())
+        for (const Entity* e : mission->Entities()) {
+            if (!Live(e) || !e->hasBody) continue;
+            const Vector2 to = e->transform().position().xy() - at;
+            const float d = to.Magnitude();
+            if (d < 1e-3f || d - e->BodyRadius() > 4) continue;
+            const Vector2 in = to / d;
+            if (const float toward = Vector2::Dot(plan, in); toward > 0) plan -= in * (toward * 1.5f);
+        }
     return plan.SqrMagnitude() > 1e-6f ? plan.Normalized() : goal;
 }
 
@@ -225,10 +235,17 @@ Vector2 Autopilot::Goal(Core& c, Vector2 at, Vector2 velocity) {
         for (const Entity* e : mission->Entities())
             if (Live(e) && e->hasBody) bodies.push_back(e);
 
-    // Plasma beside a disc is left alone: the way in is the way to a crash.
+    // Plasma beside a disc, or behind one, is left alone: the way in is the way to a crash.
     auto reachable = [&](Vector2 p) {
-        for (const Entity* e : bodies)
-            if (Vector2::Distance(p, e->transform().position().xy()) < e->BodyRadius() + 0.9f) return false;
+        const Vector2 way = p - at;
+        const float length = way.Magnitude();
+        for (const Entity* e : bodies) {
+            const Vector2 centre = e->transform().position().xy();
+            const float clear = e->BodyRadius() + 0.9f;
+            if (Vector2::Distance(p, centre) < clear) return false;
+            const float along = length > 1e-3f ? std::clamp(Vector2::Dot(centre - at, way) / length, 0.0f, length) : 0;
+            if (Vector2::Distance(at + way * (along / std::max(length, 1e-3f)), centre) < clear) return false;
+        }
         return true;
     };
     float best = Engine::kInfinity;
@@ -292,7 +309,8 @@ Vector2 Autopilot::AvoidBodies(Core& c, Vector2 at, Vector2 velocity) const {
     const Mission* mission = c.GetMission();
     if (!mission) return {};
     const float margin = Lerp(0.4f, 1.6f, skill) + 0.08f * velocity.Magnitude();
-    const float horizon = Lerp(0.5f, 1.6f, skill);
+    // Seeing a disc in time means before the turn, the burn and the reaction it takes to miss it.
+    const float horizon = Lerp(0.8f, 2.2f, skill);
     Vector2 push;
     for (const Entity* e : mission->Entities()) {
         if (!Live(e) || !e->hasBody) continue;
