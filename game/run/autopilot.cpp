@@ -209,7 +209,8 @@ Vector2 Autopilot::Plan(Core& c, Vector2 at, Vector2 velocity) {
     if (Ufo* ufo = c.ufo; c.ufoTask && Live(ufo)) {
         const Vector2 off = at - ufo->transform().position().xy();
         const float d = off.Magnitude();
-        if (d < 7) avoid += Away(off, velocity) * ((7 - d) / 7 * 2);
+        // Kept at arm's length, not fled: the plasma is still there to take.
+        if (d < 4) avoid += Away(off, velocity) * ((4 - d) / 4 * 2);
     }
     Vector2 plan = goal + avoid;
     // Close to a disc nothing may lead towards it, what it dodges included: only round it.
