@@ -33,8 +33,9 @@ std::vector<std::string> Split(const std::string& text) {
     return lines;
 }
 
-std::vector<std::string> Series(const std::filesystem::path& data, const std::string& stats) {
-    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--autopilot", "--runs", "3", "--seed", "7", "--stats", stats,
+std::vector<std::string> Series(const std::filesystem::path& data, const std::string& stats, const char* runs = "3",
+                                const char* seed = "7") {
+    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--autopilot", "--runs", runs, "--seed", seed, "--stats", stats,
                                          "--data-dir", data.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r.Lines();
@@ -76,15 +77,20 @@ TEST(AutopilotTest, ThreeRunsGiveTheirStatisticsTheProfileKeepsTheirBestAndTotal
     EXPECT_EQ(player["cm"]["m1"]["s"], best);
     EXPECT_EQ(player["ts"], total);
 
-    Series(dir / "b", (dir / "b.jsonl").string());
-    EXPECT_EQ(ReadAll(dir / "b.jsonl"), printed) << "the same seed, the same bytes";
+    // The same seed, the same bytes (a seed whose runs are short).
+    Series(dir / "b", (dir / "b.jsonl").string(), "2", "1");
+    Series(dir / "c", (dir / "c.jsonl").string(), "2", "1");
+    EXPECT_EQ(Split(ReadAll(dir / "b.jsonl")).size(), 3u);
+    EXPECT_EQ(ReadAll(dir / "b.jsonl"), ReadAll(dir / "c.jsonl"));
+    EXPECT_NE(ReadAll(dir / "b.jsonl"), printed) << "another seed, other runs";
     std::filesystem::remove_all(dir);
 }
 
 TEST(AutopilotTest, AReplayEndsAsRecordedAndAnAlteredOneIsCaughtAtItsFrame) {
     auto dir = TempDir("autopilot_replay");
     const auto record = dir / "run.jsonl";
-    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--autopilot", "--runs", "1", "--seed", "7", "--record",
+    // (A seed whose first run lasts some 45 s.)
+    auto r = RunProgram(VELORIN_BINARY, {"--headless", "--autopilot", "--runs", "1", "--seed", "15", "--record",
                                          record.string(), "--data-dir", (dir / "player").string()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     std::vector<std::string> lines = Split(ReadAll(record));
@@ -142,7 +148,7 @@ TEST(AutopilotTest, TwoPlayersRunsAgainstAServerLandOnItsBoard) {
         << server.Output();
     const std::string url = "http://127.0.0.1:" + std::to_string(server.Port());
     std::vector<int64_t> best;
-    for (const char* seed : {"3", "4"}) {
+    for (const char* seed : {"1", "9"}) {  // seeds whose two runs are short
         const auto stats = dir / (std::string(seed) + ".jsonl");
         auto r = RunProgram(VELORIN_BINARY, {"--headless", "--autopilot", "--runs", "2", "--seed", seed, "--stats",
                                              stats.string(), "--data-dir", (dir / seed).string(), "--server", url});
