@@ -17,6 +17,8 @@
 #include "game/app.h"
 #include "game/data/balance_data.h"
 #include "game/data/player_profile.h"
+#include "game/monetization/advertiser.h"
+#include "game/data/player_data.h"
 #include "game/progress/player.h"
 #include "game/run/cannon_range.h"
 #include "game/run/rocket.h"
@@ -97,6 +99,7 @@ void Core::Awake() {
     if (Area* area = gameObject().GetComponentInChildren<Area>(true)) area->ShowZone(false);
     app = world().FindObjectOfType<App>(true);
     curtain = world().FindObjectOfType<Framework::Curtain>(true);
+    advertiser = Advertiser::Find(world());
 }
 
 void Core::SubscribeUfo(Ufo& u) {
@@ -126,6 +129,7 @@ void Core::InjectDependencies() {
     coreUI = d->Get("CoreUI");
     if (!uiPool) uiPool = Screen().Pool();
     if (Framework::Curtain* c = d->curtain.Get()) curtain = c;
+    if (!advertiser) advertiser = Advertiser::Find(world());
 }
 
 void Core::OnEnabledInStage() {
@@ -324,7 +328,7 @@ void Core::StateActions() {
     StateChanged.Invoke(state);
     if (state == State::Defeat) Defeat();
     if (state != State::Go) return;
-    Engine::Log::Debug("[Core] (no advertiser) An advert would be loaded if needed");
+    LoadAdvertIfNeeded();
     plasma_earned_wave_enabled = RemoteFlag("plasma_earned_wave_enabled");
     // Without its rocket (a scene that shows the world alone) there is no run to fly.
     if (!rocket || !gameObject().activeInHierarchy()) return;
@@ -338,25 +342,11 @@ void Core::StopRunRoutines() {
     StopSuperReaper();
 }
 
-void Core::Defeat() {
-    if (Framework::Pool* m = messages.Get()) m->ReturnAll();
-    if (betweenRuns) {
-        betweenRuns();
-        return;
-    }
-    ShowVictoryPopup();
-}
-
-void Core::ShowVictoryPopup() {
-    ReportRun();
-    StopRoutine(afterResult_);
-    if (gameObject().activeInHierarchy()) afterResult_ = StartRoutine(AfterResult_Routine());
-}
-
+// Reported without the result popup (a series of runs played by itself): the ratings' answers logged.
 void Core::ReportRun() {
     const int32_t score = rocketTask ? rocketTask->score : 0;
     const float time = rocketTask ? rocketTask->time : 0;
-    Engine::Log::Info(Engine::Format("[Core] (no result popup) The run ends with {0} plasma in {1} s", score, time));
+    Engine::Log::Info(Engine::Format("[Core] The run ends with {0} plasma in {1} s", score, time));
     if (Player* p = player.Get()) {
         Engine::Handle<Core> self = this;
         auto answered = [self] {
@@ -374,7 +364,8 @@ void Core::ReportRun() {
                 answered();
             };
         };
-        const bool compete = ownPlayerData && ownPlayerData->compete;
+        std::shared_ptr<Data::PlayerData> record = p->GetData();  // the one in force: it may have been replaced
+        const bool compete = record && record->compete;
         ratingsAwaited = compete ? 3 : 0;
         p->CompleteMission(
             score, time, [] { Engine::Log::Info("[Core] A better result"); }, compete, rating("Global"),
@@ -384,39 +375,9 @@ void Core::ReportRun() {
     }
 }
 
-// Stands for the result popup's closing: it shows the result for a moment.
-Engine::Routine Core::AfterResult_Routine() {
-    co_await Engine::RealSeconds{2};
-    RestartWithCurtain();
-}
-
-void Core::RestartWithCurtain() {
-    Engine::Log::Debug("[Core] (no advertiser) No interstitial between runs; the lives stay");
-    Framework::Curtain* c = curtain.Get();
-    // A curtain on its way in would not answer: the run then starts without it.
-    if (!c || c->CurState == Framework::Curtain::State::In) {
-        adsWasShown = false;
-        Restart(false);
-        return;
-    }
-    Engine::Handle<Core> self = this;
-    c->Open(true, std::nullopt, false, [self] {
-        Core* core = self.Get();
-        if (!core) return;
-        core->adsWasShown = false;
-        core->Restart(false);
-        if (Framework::Curtain* open = core->curtain.Get()) open->Close();
-    });
-}
-
 void Core::RestartLightning() {
     StopRoutine(lightning_);
     if (gameObject().activeInHierarchy()) lightning_ = StartRoutine(Lightning_Routine());
-}
-
-void Core::RestartFromPause() {
-    StopRunRoutines();
-    RestartWithCurtain();
 }
 
 void Core::Quit(bool) { StopRunRoutines(); }
