@@ -2,7 +2,9 @@
 // in a window or headless.
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "app/display.h"
 #include "app/options.h"
 #include "app/presentation.h"
+#include "app/run_session.h"
 #include "app/script_runner.h"
 #include "app/services.h"
 #include "app/simulation.h"
@@ -71,6 +74,24 @@ int LoadScript(const App::Options& options, std::unique_ptr<App::ScriptRunner>& 
     return 0;
 }
 
+// A temporary folder, gone with the object.
+struct ScratchFolder {
+    std::filesystem::path path;
+    bool Make(std::string& error) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "velorin-replay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error = std::string("cannot make a temporary data folder: ") + std::strerror(errno);
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) std::filesystem::remove_all(path, ec);
+    }
+};
+
 // Runs the game until it quits, the frame or time budget is spent, or it asks for a reload.
 enum class Outcome { Quit, Reload, Failed };
 
@@ -90,7 +111,7 @@ Engine::GameObject* BuildScene(const App::Options& options, const std::filesyste
 }
 
 Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, App::Display& display,
-                App::ScriptRunner* script, int64_t& framesLeft, double& secondsLeft) {
+                App::ScriptRunner* script, App::RunSession& session, int64_t& framesLeft, double& secondsLeft) {
     std::shared_ptr<Engine::Clock> clock;
     if (options.headless) clock = std::make_shared<Engine::SteppedClock>();
     else clock = std::make_shared<Engine::SystemClock>();
@@ -117,6 +138,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     Engine::GameObject* main = BuildScene(options, root, world);
     if (!main) return Outcome::Failed;
     if (options.autotap) main->AddComponent<App::AutoTap>(presentation.script());
+    session.Attach(*main, presentation.script());
     App::ScriptRunner::Frame scriptFrame{world, presentation.script(), [&] { presentation.CaptureNextFrame(); },
                                          [&](const std::string& path) { return presentation.SaveScreenshot(path); },
                                          [&](const std::string& name) { return Content::OpenPopup(world, name); }};
@@ -175,7 +197,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velorin: %s\n%s", error.c_str(), App::Usage());
         return 2;
     }
-    const App::Options& options = *parsed;
+    App::Options& options = *parsed;
     if (options.help) {
         std::fputs(App::Usage(), stdout);
         return 0;
@@ -187,7 +209,24 @@ int main(int argc, char** argv) {
     }
     std::unique_ptr<App::ScriptRunner> script;
     if (int failed = LoadScript(options, script)) return failed;
-    Engine::Log::AddConsoleSink();
+    App::RunSession session(options);
+    if (!session.Open(error)) return Fail(error, 2);
+    if (auto seed = session.ReplaySeed()) options.seed = *seed;
+    if (App::StatsOnStandardOutput(options)) {
+        // Standard output carries the statistics: every log line goes to standard error.
+        Engine::Log::AddSink([](const Engine::LogLine& line) {
+            std::fwrite(line.text.data(), 1, line.text.size(), stderr);
+            std::fputc('\n', stderr);
+        });
+    } else {
+        Engine::Log::AddConsoleSink();
+    }
+    // A replay plays on a profile of its own, so that the player's is neither read nor changed.
+    ScratchFolder scratch;
+    if (!options.replay.empty() && options.dataDir.empty()) {
+        if (!scratch.Make(error)) return Fail(error, 1);
+        options.dataDir = scratch.path.string();
+    }
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
@@ -212,8 +251,9 @@ int main(int argc, char** argv) {
     int64_t framesLeft = options.frames.value_or(-1);
     double secondsLeft = options.seconds.value_or(1e300);
     Outcome outcome;
-    while ((outcome = RunOnce(options, root, display, script.get(), framesLeft, secondsLeft)) == Outcome::Reload) {
+    while ((outcome = RunOnce(options, root, display, script.get(), session, framesLeft, secondsLeft)) ==
+           Outcome::Reload) {
     }
 
-    return outcome == Outcome::Failed ? 1 : 0;
+    return outcome == Outcome::Failed ? 1 : session.ExitCode();
 }

@@ -49,6 +49,14 @@ const char* Usage() {
         "                     backend embedded in the data folder\n"
         "  --dev-identity DIR the development identity that stands in for Google sign-in (default: the\n"
         "                     build's, in the data folder); a server must trust the same one\n"
+        "  --autopilot        the autopilot flies the rocket (headless with --runs; in the window it\n"
+        "                     flies the game's runs until the game is closed)\n"
+        "  --runs N           with --headless --autopilot: play N runs back to back, then quit\n"
+        "  --stats FILE       with --runs: write each run's statistics and a summary as JSON Lines to\n"
+        "                     FILE (\"-\": standard output, the log then goes to standard error)\n"
+        "  --record FILE      with --headless: write a replay of the first run to FILE\n"
+        "  --replay FILE      with --headless: play the replay FILE back with no autopilot; exit code 0\n"
+        "                     when it ends as recorded, 1 when it diverges, 2 when FILE is not a replay\n"
         "  --help             show this text\n"
         "Keys in a run (the mouse is a finger: click the buttons, drag the stick):\n"
         "  Space or Up        thrust (twice quickly: forsage)   A  slow motion   D  shock wave\n"
@@ -75,6 +83,25 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (arg == "--autotap") {
             o.autotap = true;
+        } else if (arg == "--autopilot") {
+            o.autopilot = true;
+        } else if (arg == "--runs") {
+            const char* v = value();
+            int64_t n = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 1 || n > 1000000) {
+                error = "--runs takes a number of runs from 1 to 1000000, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.runs = n;
+        } else if (arg == "--stats" || arg == "--record" || arg == "--replay") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            if (!*v) {
+                error = arg + " needs a file";
+                return std::nullopt;
+            }
+            (arg == "--stats" ? o.stats : arg == "--record" ? o.record : o.replay) = v;
         } else if (arg == "--fullscreen") {
             o.fullscreen = true;
         } else if (arg == "--frames") {
@@ -169,6 +196,18 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
         error = "--fullscreen needs a window, and --headless has none";
         return std::nullopt;
     }
+    // Runs played by themselves have no window to show them in; a replay is checked, not watched.
+    if (o.runs && !o.headless) error = "--runs needs --headless";
+    else if (o.runs && !o.autopilot) error = "--runs needs --autopilot: nobody else flies a headless run";
+    else if (!o.stats.empty() && !o.runs) error = "--stats needs --runs";
+    else if (!o.replay.empty() && !o.headless) error = "--replay needs --headless";
+    // A window's frames last what the machine takes, and a replay steps 1/60 s: it would not play the same.
+    else if (!o.record.empty() && !o.headless) error = "--record needs --headless (a window's frame times are not recorded)";
+    else if (!o.replay.empty() && (o.autopilot || o.runs || !o.record.empty() || !o.script.empty()))
+        error = "--replay plays the recorded controls alone: no --autopilot, --runs, --record or --script";
+    else if ((o.autopilot || !o.record.empty()) && !o.scene.empty())
+        error = "--autopilot and --record fly the game's runs, not a development scene";
+    if (!error.empty()) return std::nullopt;
     return o;
 }
 

@@ -24,7 +24,15 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;           // start the window full screen
     std::string script;                // a script of a player's steps to play (app/script.h)
+    bool autopilot = false;            // the autopilot flies the runs
+    std::optional<int64_t> runs;       // play this many runs back to back, then quit (headless)
+    std::string stats;                 // JSON Lines of the runs' statistics; "-": standard output
+    std::string record;                // write the replay of the first run here
+    std::string replay;                // play this replay back and check it (headless)
 };
+
+// Whether standard output carries data (the statistics), so that the log must go to standard error.
+inline bool StatsOnStandardOutput(const Options& o) { return o.stats == "-"; }
 
 // Parses argv; on a bad argument returns nullopt and puts the reason in error.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);

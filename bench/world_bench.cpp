@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/heavy_rain.h"
 #include "content/mission_map.h"
 #include "content/sprite_sets.h"
 #include "engine/engine.h"
@@ -33,20 +34,6 @@ using Engine::Vector3;
 constexpr float kStep = 1.0f / 60;
 constexpr int kBullets = 50;
 constexpr int kRecorded = 120;  // frames of places the bare scene replays
-
-// The rain records of a heavy run: many objects, always topped up.
-Velorin::Data::RainData Heavy(int count) {
-    Velorin::Data::RainData d;
-    d.score = 0;
-    d.range = 14;
-    d.count = std::to_string(count) + "," + std::to_string(count);
-    d.delay = "0.2,0.4";
-    d.velocity = "4,6,4,6";
-    d.angle = "40,80,40,80";
-    d.lifeTime = 8;
-    d.angleRange = 120;
-    return d;
-}
 
 struct BusyWorld {
     BusyWorld() {
@@ -82,10 +69,9 @@ struct BusyWorld {
         coreGo->SetActive(true);
         pool = core->GetPool();
         mission->GetMaxScore();
-        const int counts[Content::kMissionRainCount] = {3, 5, 3, 2, 2, 2, 2, 2, 2};
         auto rains = Content::MissionRains(*map);
         for (size_t i = 0; i < rains.size(); ++i) {
-            rains[i]->Init(Heavy(counts[i]));
+            rains[i]->Init(Bench::HeavyRain(Bench::kHeavyRainCounts[i]));
             rains[i]->Restart();
             rains[i]->Play(true);
         }

@@ -6,6 +6,7 @@
 #include "engine/navigation/nav_agent.h"
 #include "engine/world.h"
 #include "framework/pool.h"
+#include "game/run/autopilot.h"
 #include "game/run/core.h"
 #include "game/run/rocket.h"
 #include "game/world/action_camera.h"
@@ -52,6 +53,8 @@ void BuildCore(Engine::GameObject& go) {
     Velorin::ActionCamera* camera = BuildActionCamera(go);
     camera->target = target;
     core->actionCamera = camera;
+    // Disengaged until a script or the command line switches it on.
+    world.CreateObject("Autopilot", &go.transform())->AddComponent<Velorin::Autopilot>()->core = core;
 }
 
 }  // namespace Content

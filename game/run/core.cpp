@@ -18,6 +18,7 @@
 #include "game/data/balance_data.h"
 #include "game/data/player_profile.h"
 #include "game/monetization/advertiser.h"
+#include "game/data/player_data.h"
 #include "game/progress/player.h"
 #include "game/run/cannon_range.h"
 #include "game/run/rocket.h"
@@ -339,6 +340,44 @@ void Core::StopRunRoutines() {
     StopRoutine(flight_);
     StopRoutine(ufoCycle_);
     StopSuperReaper();
+}
+
+// Reported without the result popup (a series of runs played by itself): the ratings' answers logged.
+void Core::ReportRun() {
+    const int32_t score = rocketTask ? rocketTask->score : 0;
+    const float time = rocketTask ? rocketTask->time : 0;
+    Engine::Log::Info(Engine::Format("[Core] The run ends with {0} plasma in {1} s", score, time));
+    if (Player* p = player.Get()) {
+        Engine::Handle<Core> self = this;
+        auto answered = [self] {
+            if (Core* c = self.Get(); c && c->ratingsAwaited > 0) --c->ratingsAwaited;
+        };
+        auto rating = [answered](const char* board) {
+            return [board, answered](int32_t previous, int32_t run, int32_t now) {
+                Engine::Log::Info(Engine::Format("[Core] {0} rating: {1} -> {2} (this run {3})", board, previous, now, run));
+                answered();
+            };
+        };
+        auto fault = [answered](const char* board) {
+            return [board, answered] {
+                Engine::Log::Info(Engine::Format("[Core] {0} rating failed", board));
+                answered();
+            };
+        };
+        std::shared_ptr<Data::PlayerData> record = p->GetData();  // the one in force: it may have been replaced
+        const bool compete = record && record->compete;
+        ratingsAwaited = compete ? 3 : 0;
+        p->CompleteMission(
+            score, time, [] { Engine::Log::Info("[Core] A better result"); }, compete, rating("Global"),
+            rating("Local"), rating("Daily"), fault("Global"), fault("Local"), fault("Daily"));
+    } else {
+        Engine::Log::Error("[Core] No player to report the run to");
+    }
+}
+
+void Core::RestartLightning() {
+    StopRoutine(lightning_);
+    if (gameObject().activeInHierarchy()) lightning_ = StartRoutine(Lightning_Routine());
 }
 
 void Core::Quit(bool) { StopRunRoutines(); }

@@ -15,6 +15,7 @@
 // routine lives from the enabling on). Contacts come from the skin and the UFO in the physics callbacks
 // between frames; a fatal one leaves the death to the next flight step.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -98,6 +99,11 @@ public:
         float bulletUlta = 0;
         float slowMotionUlta = 0;
         float plasmaUlta = 0;
+        // What the run did and what ended it, for its statistics.
+        int32_t ultasFired = 0;
+        int32_t kitsTaken = 0;
+        int32_t ufosDestroyed = 0;
+        std::string cause;  // "crash", "ufo", "desertion" or "health"; empty while the rocket lives
 
         // The rocket's transform; null once the rocket is gone.
         Engine::Transform* transform() const {
@@ -243,6 +249,8 @@ public:
     // The restart between two runs, behind the curtain.
     void RestartWithCurtain();
     void RestartFromPause();
+    // The sky's lightning counts its interval from now (a run that must not depend on what came before).
+    void RestartLightning();
     void Quit(bool skip);
     // No transition enters it; nothing follows.
     void Victory() {}
@@ -290,7 +298,8 @@ public:
     // --- health ---
     // Nothing in god mode; else health falls (clamped to 0..max), HealthChanged, and CriticalDamage when
     // 0 < health / max <= rocket.criticalDamageCoef.
-    void DecHealth(float delta);
+    // cause: what the run's end is put down to when this takes the last health.
+    void DecHealth(float delta, const char* cause = "health");
     void IncHealth(float delta);
     void DecUfoHealth(float delta);
     // When the score has reached the map's maximum, bunchesCount new bunches and a higher maximum.
@@ -336,6 +345,14 @@ public:
     // The result popup taken and initialized, the run reported to the player with its handlers; its
     // closing restarts behind the curtain.
     void ShowVictoryPopup();
+    // The run's result to the player (Player.CompleteMission) without the result popup, the ratings'
+    // answers logged (core.cpp).
+    void ReportRun();
+    // Of the last run reported, the three ratings not answered yet.
+    int32_t ratingsAwaited = 0;
+    // Set: a defeat calls this instead of the result popup and its restart (a series of runs played by
+    // itself), which reports the run or not.
+    std::function<void()> betweenRuns;
     // The host's notification: paused, or back (then the pause popup after a long absence).
     void OnApplicationPause(bool paused);
 
@@ -432,6 +449,7 @@ public:
 
 private:
     void AwakeUltas();
+    void CountUlta();
     bool IsAlive() const;
     bool IsParalysed() const { return paralysationCount > 0; }
     // Clamps and stores a charge, giving the one before; false (refused) without a run or for NaN.

@@ -22,6 +22,10 @@ namespace Velorin {
 
 void Core::Defeat() {
     if (Framework::Pool* m = messages.Get()) m->ReturnAll();
+    if (betweenRuns) {
+        betweenRuns();
+        return;
+    }
     ShowVictoryPopup();
 }
 

@@ -36,11 +36,12 @@ Engine::Vector3 At(const Engine::Component* c) { return c ? c->transform().posit
 
 // --- health ---
 
-void Core::DecHealth(float delta) {
+void Core::DecHealth(float delta, const char* cause) {
     if (godMode || !rocketTask) return;
     const float max = GetRocketMaxHealth();
     const float previous = rocketTask->health;
     rocketTask->health = std::clamp(previous - delta, 0.0f, std::max(max, 0.0f));
+    if (previous > 0 && rocketTask->health == 0 && rocketTask->cause.empty()) rocketTask->cause = cause;
     HealthChanged.Invoke(previous, rocketTask->health, max);
     const float f = max > 0 ? rocketTask->health / max : 0;
     const float critical = balanceData && balanceData->rocket ? balanceData->rocket->criticalDamageCoef : 0;
@@ -68,14 +69,14 @@ void Core::AddCounter(int32_t RocketTask::*counter, Engine::Event<int32_t, int32
 
 void Core::Rocket_Crashed(Entity* entity, Engine::Vector3) {
     if (!rocketTask) return;
-    DecHealth(FLT_MAX);
+    DecHealth(FLT_MAX, "crash");
     LogEvent("Death", "cause", "planetCrash");
     if (entity && !entity->ExplosionEffect().empty()) rocketExplosionEffectName = entity->ExplosionEffect();
 }
 
 void Core::Rocket_CrashedUfo() {
     if (!rocketTask) return;
-    DecHealth(FLT_MAX);
+    DecHealth(FLT_MAX, "ufo");
     LogEvent("Death", "cause", "ufoCrash");
 }
 
@@ -170,17 +171,19 @@ void Core::Rocket_MineExplosionCollided(MineExplosionEffect* explosion, Engine::
 }
 
 void Core::Rocket_UfoBullet(Bullet* bullet) {
-    DecHealth(balanceData && balanceData->ufo ? balanceData->ufo->bulletDamage : 0);
+    DecHealth(balanceData && balanceData->ufo ? balanceData->ufo->bulletDamage : 0, "ufo");
     TakeEffect("GreenBodyExplosion", At(bullet));
 }
 
 void Core::Rocket_MedKitCollided(Meteor* kit, Engine::Vector3) {
+    if (rocketTask) rocketTask->kitsTaken = std::min(rocketTask->kitsTaken + 1, kMaxCount);
     IncHealth(kit ? kit->GetDamage() : 0);
     LogEvent("Get_MedKit");
 }
 
 // A kit's analytics event, then its charge rule.
 void Core::KitCollided(const char* event, MeteorKind kind) {
+    if (rocketTask) rocketTask->kitsTaken = std::min(rocketTask->kitsTaken + 1, kMaxCount);
     LogEvent(event);
     ApplyKit(kind);
 }

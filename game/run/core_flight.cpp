@@ -333,6 +333,7 @@ void Core::CheckDesertion() {
         if (Area* a = c->GetArea()) a->ShowZone(false);
         if (!c->deserting || c->state != State::Go || c->rocketTask != task) return;
         c->LogEvent("Death", "cause", "desertion");
+        if (task->health > 0 && task->cause.empty()) task->cause = "desertion";
         task->health = 0;
     };
     Framework::Poolable* message = TakeMessage("Desertion");

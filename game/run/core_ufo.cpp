@@ -176,6 +176,7 @@ void Core::UfoUnparalyse() {
 void Core::DestroyUfo() {
     if (!ufo || !ufoTask || ufoTask->health > 0 || ufoExploding) return;
     ufoExploding = true;
+    if (rocketTask) rocketTask->ufosDestroyed = std::min(rocketTask->ufosDestroyed + 1, kMaxCount);
     const Engine::Vector3 at = At(ufo);
     TakeEffect(rocketExplosionEffectName, at);
     if (pool && pool->familyByName.count("UfoParalysed")) pool->ReturnAll("UfoParalysed");

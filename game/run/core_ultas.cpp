@@ -16,6 +16,8 @@
 #include "game/run/collidable_with_layers.h"
 #include "game/run/core.h"
 #include "game/run/reaper.h"
+#include "game/run/rocket.h"
+#include "game/run/skin.h"
 #include "game/run/rocket_ulta.h"
 #include "game/run/shield_effect.h"
 #include "game/run/shock_wave_effect.h"
@@ -63,6 +65,13 @@ void Core::AwakeUltas() {
     if (!rocketUlta) rocketUlta = gameObject().GetComponentInChildren<RocketUlta>(true);
     if (!reaper) reaper = gameObject().GetComponentInChildren<Reaper>(true);
     if (!cannonRange) cannonRange = gameObject().GetComponentInChildren<CannonRange>(true);
+    // A completed pull is the particle's contact with the rocket: it scores the plasma or heals.
+    Engine::Handle<Core> self = this;
+    if (reaper)
+        reaper->Collected.Subscribe([self](Engine::Collider& particle) {
+            Core* core = self.Get();
+            if (Skin* skin = core && core->rocket ? core->rocket->GetSkin() : nullptr) skin->Deliver(particle);
+        }, this);
 }
 
 bool Core::IsAlive() const { return rocketTask && rocketTask->health > 0; }
@@ -241,6 +250,10 @@ Framework::Poolable* Core::ShowUiMessage(const char* name) {
     return message;
 }
 
+void Core::CountUlta() {
+    if (rocketTask) rocketTask->ultasFired = std::min(rocketTask->ultasFired + 1, kMaxCount);
+}
+
 void Core::UseElectroUlta() {
     if (!rocketTask) return;
     if (rocketTask->shieldUlta < 1) {
@@ -251,6 +264,7 @@ void Core::UseElectroUlta() {
     Engine::GameObject* go = TakeOnRocket("UltaShield");
     auto* shield = go ? go->GetComponent<ShieldEffect>() : nullptr;
     if (!shield) return;
+    CountUlta();
     SetActive(shieldRotatorGo, true);
     shield->SetLifeTime(GetShieldTime());
     ScaleBy(go, skinScaleFactor);
@@ -279,6 +293,7 @@ void Core::UseFireUlta(bool freq) {
         return;
     }
     Platform::LogEvent(world(), "Use_ShockWave_Success", {});
+    CountUlta();
     SetFireUlta(0, false);
     Engine::GameObject* go = TakeOnRocket("UltaExplosion");
     auto* wave = go ? go->GetComponent<ShockWaveEffect>() : nullptr;
@@ -320,6 +335,7 @@ void Core::UseSlowMotionUlta(bool freq) {
         return;
     }
     Platform::LogEvent(world(), "Use_SlowMotion_Success", {});
+    CountUlta();
     Engine::GameObject* go = TakeOnRocket("UltaSlowMotion");
     auto* effect = go ? go->GetComponent<SlowMotionEffect>() : nullptr;
     if (!effect) return;
@@ -366,6 +382,7 @@ void Core::UseBulletUlta() {
     Engine::GameObject* go = TakeOnRocket("UltaBullet");
     auto* cannon = go ? go->GetComponent<UltaEffect>() : nullptr;
     if (!cannon) return;
+    CountUlta();
     if (cannonRange) cannonRange->gameObject().SetActive(true);
     SetActive(cannonRotatorGo, true);
     ScaleBy(go, skinScaleFactor);

@@ -67,6 +67,8 @@ public:
 
     // Given back: every subscriber goes.
     void OnReturn() override;
+    // A contact handed on by another trigger (the reaper's completed pull), as if it had touched the skin.
+    void Deliver(Engine::Collider& other) { OnTriggerEnter(other); }
 
 protected:
     void Awake() override;

@@ -1,6 +1,7 @@
 // What contacts cost and bring: health and its limits, god mode, damage scaled by size, mine blasts,
 // counters that stop at 9999, plasma and the bunches that come when the map runs out.
 #include <cfloat>
+#include <functional>
 
 #include "core_fixture.h"
 #include "game/world/meteor.h"
@@ -232,6 +233,42 @@ TEST_F(ContactsTest, HealsComeFromSyringesAndMedKits) {
     core->Rocket_MedKitCollided(kit, {});
     EXPECT_FLOAT_EQ(Task().health, 77);
     EXPECT_TRUE(log.Contains("[Analytics] Get_MedKit"));
+}
+
+}  // namespace
+
+namespace {
+
+// What ended a run is what took its last health; what came after changes nothing.
+TEST_F(ContactsTest, TheRunsEndIsPutDownToWhatTookTheLastHealth) {
+    struct Case {
+        const char* name;
+        std::function<void(Core&)> fatal;
+        const char* cause;
+    } cases[] = {
+        {"a planet", [this](Core& c) { c.Rocket_Crashed(planet, {}); }, "crash"},
+        {"ramming the UFO", [](Core& c) { c.Rocket_CrashedUfo(); }, "ufo"},
+        {"UFO bullets", [](Core& c) { for (int i = 0; i < 20; ++i) c.Rocket_UfoBullet(nullptr); }, "ufo"},
+        {"meteors", [](Core& c) { for (int i = 0; i < 10; ++i) c.Rocket_MeteorCollided(nullptr, {}); }, "health"},
+    };
+    for (const Case& c : cases) {
+        core->Restart(false);
+        Frames(3);
+        auto task = core->GetRocketTask();
+        ASSERT_TRUE(task && task->cause.empty()) << c.name;
+        core->Rocket_MeteorCollided(nullptr, {});
+        EXPECT_TRUE(task->cause.empty()) << c.name << ": hurt, not ended";
+        c.fatal(*core);
+        core->Rocket_Crashed(planet, {});  // the wreck falls on on the planet
+        EXPECT_EQ(task->cause, c.cause) << c.name;
+    }
+}
+
+TEST_F(ContactsTest, KitsPickedUpAreCounted) {
+    core->Rocket_ShieldKitCollided(nullptr, {});
+    core->Rocket_MedKitCollided(nullptr, {});
+    core->Rocket_ForsageKitCollided(nullptr, {});
+    EXPECT_EQ(Task().kitsTaken, 3);
 }
 
 }  // namespace
