@@ -111,6 +111,7 @@ void RunSession::Attach(Engine::GameObject& main, Engine::ScriptedInputSource& i
         if (record_) {
             auto* r = seat.AddComponent<Velorin::ReplayRecorder>();
             r->seed = options_.seed;
+            r->autopilotFlies = options_.autopilot;
             r->sink = [f = record_](const std::string& line) { WriteLine(f, line); };
             *recorder = r;
         }

@@ -98,7 +98,7 @@ bool ReadHeader(const nlohmann::json& line, Replay& replay, std::string& why) {
     return p.Int("skin", o.skin) && p.Int("trail", o.trail) && p.Bool("stickOn", o.stickOn) &&
            p.Bool("turnControlsOnRight", o.turnControlsOnRight) && p.Int("totalScore", o.totalScore) &&
            p.Int("calibrationStep", o.calibrationStep) && p.Int("fpsBeforeAdjust", o.fpsBeforeAdjust) &&
-           p.Float("fixedDeltaTime", o.fixedDeltaTime);
+           p.Float("fixedDeltaTime", o.fixedDeltaTime) && p.Bool("tutorialHand", o.tutorialHand);
 }
 
 // One line after the header.
@@ -147,7 +147,8 @@ std::string ReplayHeaderLine(const Replay& replay) {
                  {"totalScore", p.totalScore},
                  {"calibrationStep", p.calibrationStep},
                  {"fpsBeforeAdjust", p.fpsBeforeAdjust},
-                 {"fixedDeltaTime", static_cast<double>(p.fixedDeltaTime)}};
+                 {"fixedDeltaTime", static_cast<double>(p.fixedDeltaTime)},
+                 {"tutorialHand", p.tutorialHand}};
     Json line{{"replay", kMagic},
               {"version", Replay::kVersion},
               {"fairIndex", replay.fairIndex},

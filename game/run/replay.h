@@ -28,6 +28,9 @@ struct ReplayProfile {
     int32_t calibrationStep = 0;  // of the frame-rate calibration
     int32_t fpsBeforeAdjust = 0;
     float fixedDeltaTime = 0;     // the physics step in force
+    // The tutorial hand may stop the run (it has not been shown, and no autopilot flew: the hand waits
+    // for a person).
+    bool tutorialHand = false;
     bool operator==(const ReplayProfile&) const = default;
 };
 

@@ -35,6 +35,7 @@ void ReplayPlayer::Prepare(Core& core) {
         profile->turnControlsOnRight = p.turnControlsOnRight;
         profile->fpsCalculationStep58 = p.calibrationStep;
         profile->fpsBeforeAdjust = p.fpsBeforeAdjust;
+        profile->tutorialHudShowed = !p.tutorialHand;
     }
     if (core.ownPlayerData) core.ownPlayerData->totalScore = p.totalScore;
     if (p.fixedDeltaTime > 0) world().time().fixedDeltaTime = p.fixedDeltaTime;

@@ -21,6 +21,7 @@ ReplayProfile CaptureReplayProfile(const Core& core) {
         p.turnControlsOnRight = profile->turnControlsOnRight;
         p.calibrationStep = profile->fpsCalculationStep58;
         p.fpsBeforeAdjust = profile->fpsBeforeAdjust;
+        p.tutorialHand = !profile->tutorialHudShowed;
     }
     if (core.ownPlayerData) p.totalScore = core.ownPlayerData->totalScore;
     p.fixedDeltaTime = static_cast<float>(core.world().time().fixedDeltaTime);
@@ -48,6 +49,7 @@ void ReplayRecorder::Begin(Core& core, int64_t startFrame) {
     header.fairIndex = core.balanceData ? core.balanceData->fairIndex : 0;
     header.seed = seed;
     header.profile = CaptureReplayProfile(core);
+    if (autopilotFlies) header.profile.tutorialHand = false;
     Write(ReplayHeaderLine(header));
     world().SetService<RunControlsTap>(this);
 }

@@ -28,6 +28,7 @@ class ReplayRecorder : public Engine::Component, public RunControlsTap {
 public:
     std::function<void(const std::string&)> sink;  // one line at a time, without its newline
     uint64_t seed = 1;
+    bool autopilotFlies = false;  // an autopilot flies the recorded run
 
     // The run has just started (at engine frame startFrame); only the first run is recorded.
     void Begin(Core& core, int64_t startFrame);

@@ -21,4 +21,8 @@ void Message::SetText(std::string text) {
     label->GetTextInfo();
 }
 
+void Message::Replay() {
+    if (gameObject().activeInHierarchy()) Play({});
+}
+
 }  // namespace Velorin

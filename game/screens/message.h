@@ -18,6 +18,9 @@ public:
     const std::string& Text() const;
     // Lays the text out at once, so the message's size is right before a column places it.
     void SetText(std::string text);
+    // Plays the message again for a changed text; one still waiting in its column (not shown yet) plays
+    // when the column shows it.
+    void Replay();
 
 protected:
     void Awake() override;

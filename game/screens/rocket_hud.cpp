@@ -205,7 +205,7 @@ void RocketHUD::ChangeHealth(float prev, float current, float max) {
         damage += Rounded(d);
         if (m) {
             m->SetText(std::to_string(damage));
-            if (!fresh) m->Play({});
+            if (!fresh) m->Replay();
         }
     } else if (d > 0) {
         if (healthDiffImage) healthDiffImage->color = healColor;
@@ -223,7 +223,7 @@ void RocketHUD::ChangeHealth(float prev, float current, float max) {
         heal += Rounded(d);
         if (m) {
             m->SetText("+" + std::to_string(heal));
-            if (!fresh) m->Play({});
+            if (!fresh) m->Replay();
         }
         PlayPs(health.ps);
         ClickEffect(health);
@@ -277,12 +277,12 @@ float RocketHUD::GetAlpha() const { return hazeCg ? hazeCg->alpha : 0; }
 
 void RocketHUD::Shock() {
     bool fresh = false;
-    if (Message* m = TakeOnce("Shock", shockMessage_, fresh); m && !fresh) m->Play({});
+    if (Message* m = TakeOnce("Shock", shockMessage_, fresh); m && !fresh) m->Replay();
 }
 
 void RocketHUD::CriticalDamage() {
     bool fresh = false;
-    if (Message* m = TakeOnce("CriticalDamage", criticalDamage_, fresh); m && !fresh) m->Play({});
+    if (Message* m = TakeOnce("CriticalDamage", criticalDamage_, fresh); m && !fresh) m->Replay();
 }
 
 void RocketHUD::Drift(bool on) {

@@ -88,7 +88,7 @@ void RocketHUD::BulletsAdded(float rise) {
     if (n < 1) n = 1;
     if (m && addedBullets > 0) {
         m->SetText("+" + std::to_string(n) + " <sprite=\"Bullet\" index=0 tint=1>");
-        if (!fresh && n > addedBulletsIntPrev) m->Play({});
+        if (!fresh && n > addedBulletsIntPrev) m->Replay();
     }
     addedBulletsIntPrev = n;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/game_object.h"
 #include "framework/pool.h"
 #include "game/screens/message.h"
 #include "game/screens/ordered_messages_advanced.h"
@@ -31,7 +32,7 @@ void UfoHUD::ChangeHealth(float prev, float current, float) {
     damage += static_cast<int32_t>(std::lrint(current - prev));
     Message* m = message_.Get();
     m->SetText(std::to_string(damage));
-    if (!fresh) m->Play({});
+    if (!fresh) m->Replay();
 }
 
 }  // namespace Velorin

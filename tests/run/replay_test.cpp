@@ -22,6 +22,7 @@ Replay Sample() {
     r.profile.calibrationStep = 2;
     r.profile.fpsBeforeAdjust = 59;
     r.profile.fixedDeltaTime = 1.0f / 90;
+    r.profile.tutorialHand = true;
     Velorin::RunControls c;
     c.thrust = true;
     c.stickDelta = -3.8333334f;
