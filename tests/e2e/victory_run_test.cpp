@@ -104,7 +104,7 @@ TEST(VictoryRunTest, OnTheLastLifeTheRestartShowsTheAdvertBehindTheCurtainAndThe
                       "tap Continue\n"
                       "wait 1\n"
                       "expect-log \"Between runs: 2 lives before, 1 now; no advert\"\n"
-                      "wait 60                          # the next run ends\n"
+                      "wait 3                           # the next run ends (the tap waits for its popup)\n"
                       "tap Continue\n"
                       "wait 7                           # the advert can be closed after 5 s\n"
                       "tap Close\n"
