@@ -56,6 +56,12 @@ void BuildSprites() {
     for (const Part& part : kParts) EnsureSet(part.name);
 }
 
+std::vector<std::string_view> SetNames() {
+    std::vector<std::string_view> names;
+    for (const Part& part : kParts) names.emplace_back(part.name);
+    return names;
+}
+
 std::shared_ptr<SpriteSet> Set(std::string_view name) {
     auto set = EnsureSet(name);
     if (!set) Engine::Log::Error("[Art] No sprite set \"" + std::string(name) + "\"");
