@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 #include "engine/color.h"
@@ -16,8 +17,55 @@ namespace Content::Art {
 using Engine::Color;
 using Engine::Vector2;
 
-using Distance = std::function<float(Vector2)>;
-using Paint = std::function<Color(Vector2)>;
+// The painter asks a shape for whole runs of pixels at a time, at most this many.
+constexpr int kRowRun = 64;
+
+// What a signed distance computes: one point, or a run of pixel centres on one row.
+class Shape {
+public:
+    virtual ~Shape() = default;
+    virtual float At(Vector2 p) const = 0;
+    // out[i] = At({x0 + i + 0.5, y + 0.5}) for i < n (n <= kRowRun), exactly.
+    virtual void Row(int x0, int y, int n, float* out) const;
+};
+
+// A signed distance, and where known the box outside which it is more than half a pixel (a shape's edge
+// covers nothing there). Any float(Vector2) callable converts to one with no box.
+class Distance {
+public:
+    Distance() = default;
+    Distance(std::shared_ptr<const Shape> shape, std::optional<Engine::Rect> bounds)
+        : shape_(std::move(shape)), bounds_(bounds) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<float, const F&, Vector2> &&
+                                                !std::is_same_v<std::decay_t<F>, Distance>>>
+    Distance(F f) : Distance(FromFunction(std::function<float(Vector2)>(std::move(f)))) {}
+
+    float operator()(Vector2 p) const { return shape_->At(p); }
+    void Row(int x0, int y, int n, float* out) const { shape_->Row(x0, y, n, out); }
+    const std::optional<Engine::Rect>& bounds() const { return bounds_; }
+
+private:
+    static Distance FromFunction(std::function<float(Vector2)> f);
+    std::shared_ptr<const Shape> shape_;
+    std::optional<Engine::Rect> bounds_;
+};
+
+// A colour over the picture; a solid one is known as such, so that filling with it calls nothing per pixel.
+class Paint {
+public:
+    Paint() = default;
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<Color, const F&, Vector2> &&
+                                                !std::is_same_v<std::decay_t<F>, Paint>>>
+    Paint(F f) : f_(std::move(f)) {}
+    static Paint Constant(Color c);
+
+    Color operator()(Vector2 p) const { return solid_ ? *solid_ : f_(p); }
+    const std::optional<Color>& solid() const { return solid_; }
+
+private:
+    std::function<Color(Vector2)> f_;
+    std::optional<Color> solid_;
+};
 
 class Painter {
 public:
@@ -32,13 +80,11 @@ public:
     // Adds light: colour times alpha times the shape's coverage is added to the colour channels.
     void Add(const Distance& shape, const Paint& paint, std::optional<Engine::Rect> area = std::nullopt);
     // Every pixel, no shape.
-    void Shade(const Paint& paint) { Fill([](Vector2) { return -1e9f; }, paint); }
+    void Shade(const Paint& paint);
 
     std::shared_ptr<Engine::Bitmap> ToBitmap() const;
 
 private:
-    template <class F>
-    void ForEach(std::optional<Engine::Rect> area, F&& f);
     // Calls blend(pixel, colour, coverage times alpha) where the shape covers a pixel.
     template <class Blend>
     void Cover(const Distance& shape, const Paint& paint, std::optional<Engine::Rect> area, Blend&& blend);
