@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "content/art/art_parts.h"
 #include "engine/log.h"
@@ -16,7 +17,28 @@ std::shared_ptr<Sprite> ToSprite(const char* name, const Painter& p, float ppu, 
     return Sprite::Create(name, p.ToBitmap(), ppu, pivot);
 }
 
-Color Hex(const char* html) { return Engine::ParseHtmlColor(html).value_or(Color::White()); }
+namespace {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+Color Hex(const char* html) {
+    // Paints call this for every pixel: "#RRGGBB" and "#RRGGBBAA" are read here, the rest by the engine.
+    if (html[0] == '#') {
+        int v[8];
+        int n = 0;
+        while (n < 8 && (v[n] = HexValue(html[n + 1])) >= 0) ++n;
+        if (html[n + 1] == '\0' && (n == 6 || n == 8))
+            return Color::FromBytes(static_cast<uint8_t>(v[0] * 16 + v[1]), static_cast<uint8_t>(v[2] * 16 + v[3]),
+                                    static_cast<uint8_t>(v[4] * 16 + v[5]),
+                                    n == 8 ? static_cast<uint8_t>(v[6] * 16 + v[7]) : uint8_t{255});
+    }
+    return Engine::ParseHtmlColor(html).value_or(Color::White());
+}
 
 Color Shade(Color c, float k) {
     if (k <= 1) return {c.r * k, c.g * k, c.b * k, c.a};
