@@ -51,6 +51,20 @@ Rect Overlap(Rect a, Rect b) {
     return {x0, y0, std::max(0.0f, std::min(a.xMax(), b.xMax()) - x0), std::max(0.0f, std::min(a.yMax(), b.yMax()) - y0)};
 }
 
+// The box of an arc: its round ends, and the ring's outermost points at the axes the arc passes (an axis
+// near either end counts, to be safe). A ring wider than its radius reaches the centre too.
+Rect ArcBounds(Vector2 c, float r, float width, float from, float span, Vector2 a, Vector2 b) {
+    float w = std::fabs(width) / 2, outer = std::fabs(r) + w;
+    if (r < 0) return Box(c, {outer, outer});
+    Rect box = Cover(Box(a, {w, w}), Box(b, {w, w}));
+    for (float axis : {0.0f, 90.0f, 180.0f, 270.0f}) {
+        float at = Engine::Mathf::Repeat(axis - from, 360.0f);
+        if (at <= span + 1 || at >= 359) box = Cover(box, Box(c + Vector2::FromAngle(axis) * outer, {0, 0}));
+    }
+    if (r - w < 1) box = Cover(box, Box(c, {0, 0}));
+    return box;
+}
+
 // Two shapes combined pixel by pixel; both rows are computed, then joined.
 template <class Join>
 class Combined final : public Shape {
@@ -243,7 +257,6 @@ Distance Ring(Vector2 c, float r, float width) {
 Distance Arc(Vector2 c, float r, float width, float from, float to) {
     float span = Engine::Mathf::Repeat(to - from, 360.0f);
     Vector2 a = c + Vector2::FromAngle(from) * r, b = c + Vector2::FromAngle(to) * r;
-    float reach = std::fabs(r) + std::fabs(width) / 2;
     return Make(
         [=](Vector2 p) {
             float ang = Engine::Mathf::Repeat(std::atan2(p.y - c.y, p.x - c.x) * Engine::kRad2Deg - from, 360.0f);
@@ -251,7 +264,7 @@ Distance Arc(Vector2 c, float r, float width, float from, float to) {
             // Round ends.
             return std::min((p - a).Magnitude(), (p - b).Magnitude()) - width / 2;
         },
-        Box(c, {reach, reach}));
+        ArcBounds(c, r, width, from, span, a, b));
 }
 
 Distance Union(Distance a, Distance b) {
