@@ -107,6 +107,10 @@ Distance Distance::FromFunction(std::function<float(Vector2)> f) {
     return Make(std::move(f), std::nullopt);
 }
 
+Distance Distance::Within(const Rect& box) const {
+    return Distance(shape_, bounds_ ? Overlap(*bounds_, box) : box);
+}
+
 Paint Paint::Constant(Color c) {
     Paint p;
     p.solid_ = c;
@@ -281,6 +285,8 @@ Distance Intersect(Distance a, Distance b) {
     if (a.bounds() && b.bounds()) bounds = Overlap(*a.bounds(), *b.bounds());
     return Combine(std::move(a), std::move(b), [](float x, float y) { return std::max(x, y); }, bounds);
 }
+
+Distance Bounded(Distance shape, const Rect& box) { return shape.Within(box); }
 
 Paint Solid(Color c) { return Paint::Constant(c); }
 

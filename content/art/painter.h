@@ -43,6 +43,8 @@ public:
     float operator()(Vector2 p) const { return shape_->At(p); }
     void Row(int x0, int y, int n, float* out) const { shape_->Row(x0, y, n, out); }
     const std::optional<Engine::Rect>& bounds() const { return bounds_; }
+    // The same distance, known to be half a pixel or more outside box.
+    Distance Within(const Engine::Rect& box) const;
 
 private:
     static Distance FromFunction(std::function<float(Vector2)> f);
@@ -107,6 +109,8 @@ Distance Arc(Vector2 c, float r, float width, float fromDegrees, float toDegrees
 Distance Union(Distance a, Distance b);
 Distance Subtract(Distance a, Distance b);
 Distance Intersect(Distance a, Distance b);
+// A shape of one's own (a lambda) that covers nothing outside box: painting it looks only there.
+Distance Bounded(Distance shape, const Engine::Rect& box);
 
 // Paints.
 Paint Solid(Color c);
