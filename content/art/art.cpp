@@ -115,11 +115,14 @@ std::shared_ptr<Sprite> MakeSpaceBackground(int w, int h, uint32_t seed) {
     p.Shade(LinearGradient({0, fh}, Hex("#0B1030"), {fw * 0.3f, 0}, Hex("#03040C")));
     float ox = (seed % 97) * 3.1f, oy = (seed % 89) * 1.7f;
     // Nebulae: two colours of smooth noise, stronger where a second noise agrees.
-    p.Shade([=](Vector2 q) {
+    p.Shade([=, violet = Hex("#5B2A86"), blue = Hex("#1F6F9E")](Vector2 q) {
         float x = q.x / fh * 2.2f + ox, y = q.y / fh * 2.2f + oy;
-        float n = Fbm(x, y, 4), m = Fbm(x * 0.7f + 40, y * 0.7f + 11, 3);
+        float n = Fbm(x, y, 4);
         float a = Engine::Mathf::Clamp01((n - 0.4f) * 2.8f) * 0.7f;
-        Color tint = Color::Lerp(Hex("#5B2A86"), Hex("#1F6F9E"), Engine::Mathf::Clamp01((m - 0.35f) * 2.5f));
+        // Clear where the first noise is low, whatever the second says.
+        if (a <= 0) return Color::Clear();
+        float m = Fbm(x * 0.7f + 40, y * 0.7f + 11, 3);
+        Color tint = Color::Lerp(violet, blue, Engine::Mathf::Clamp01((m - 0.35f) * 2.5f));
         return tint.WithAlpha(a);
     });
     Engine::Random r(seed);

@@ -257,10 +257,12 @@ std::shared_ptr<Engine::Sprite> Nebula(int index) {
     Vector2 c = p.center();
     p.Shade([=](Vector2 q) {
         float x = q.x / 135 + ox, y = q.y / 135 + oy;
-        float n = Fbm(x, y, 5), m = Fbm(x * 2.2f + 30, y * 2.2f + 8, 3);
+        // Past the edge, and where the first noise is low, the cloud is clear whatever the second says.
         float edge = Clamp01(1 - (q - c).Magnitude() / 192);
-        // Past the edge the cloud is clear whatever the noise says.
         if (edge <= 0) return Color::Clear();
+        float n = Fbm(x, y, 5);
+        if ((n - 0.38f) * 2.6f <= 0) return Color::Clear();
+        float m = Fbm(x * 2.2f + 30, y * 2.2f + 8, 3);
         float a = Clamp01((n - 0.38f) * 2.6f) * (0.55f + 0.45f * m) * std::sqrt(edge);
         return Color::Lerp(Color(0.75f, 0.8f, 1), Color::White(), m).WithAlpha(a);
     });
