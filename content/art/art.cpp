@@ -103,7 +103,9 @@ std::shared_ptr<Sprite> MakePanel(int w, int h, float radius, Color top, Color b
     Vector2 half{w * 0.5f - 1, h * 0.5f - 1};
     p.Fill(RoundedBox(c, half, radius), LinearGradient({0, static_cast<float>(h)}, top, {0, 0}, bottom));
     // A soft sheen on the upper half.
-    p.Fill(Intersect(RoundedBox(c, {half.x - 3, half.y - 3}, radius - 3), [h](Vector2 q) { return h * 0.55f - q.y; }),
+    // The sheen's lower edge covers nothing two pixels below it.
+    Distance upper = Bounded([h](Vector2 q) { return h * 0.55f - q.y; }, {0, h * 0.55f - 2, static_cast<float>(w), h * 0.45f + 2});
+    p.Fill(Intersect(RoundedBox(c, {half.x - 3, half.y - 3}, radius - 3), upper),
            LinearGradient({0, static_cast<float>(h)}, Color(1, 1, 1, 0.10f), {0, h * 0.55f}, Color(1, 1, 1, 0)));
     p.Fill(Subtract(RoundedBox(c, half, radius), RoundedBox(c, {half.x - 2.5f, half.y - 2.5f}, radius - 2.5f)), border);
     return ToSprite("Panel", p, 100);

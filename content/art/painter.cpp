@@ -65,27 +65,50 @@ Rect ArcBounds(Vector2 c, float r, float width, float from, float span, Vector2 
     return box;
 }
 
-// Two shapes combined pixel by pixel; both rows are computed, then joined.
-template <class Join>
+// Two shapes combined pixel by pixel. In a row, where the first shape's value alone puts every pixel of a
+// run half a pixel or more inside or outside, the second is not asked at all (see Shape::Row).
+template <class Op>
 class Combined final : public Shape {
 public:
-    Combined(Distance a, Distance b, Join join) : a_(std::move(a)), b_(std::move(b)), join_(join) {}
-    float At(Vector2 p) const override { return join_(a_(p), b_(p)); }
+    Combined(Distance first, Distance second) : first_(std::move(first)), second_(std::move(second)) {}
+    float At(Vector2 p) const override { return Op::Join(first_(p), second_(p)); }
     void Row(int x0, int y, int n, float* out) const override {
         float other[kRowRun];
-        a_.Row(x0, y, n, out);
-        b_.Row(x0, y, n, other);
-        for (int i = 0; i < n; ++i) out[i] = join_(out[i], other[i]);
+        first_.Row(x0, y, n, out);
+        bool settled = true;
+        for (int i = 0; i < n; ++i) settled = settled && Op::Settles(out[i]);
+        if (settled) {
+            for (int i = 0; i < n; ++i) out[i] = Op::Alone(out[i]);
+            return;
+        }
+        second_.Row(x0, y, n, other);
+        for (int i = 0; i < n; ++i) out[i] = Op::Join(out[i], other[i]);
     }
 
 private:
-    Distance a_, b_;
-    Join join_;
+    Distance first_, second_;
 };
 
-template <class Join>
-Distance Combine(Distance a, Distance b, Join join, std::optional<Rect> bounds) {
-    return Distance(std::make_shared<Combined<Join>>(std::move(a), std::move(b), join), bounds);
+struct UnionOp {
+    static float Join(float a, float b) { return std::min(a, b); }
+    static bool Settles(float a) { return a <= -0.5f; }
+    static float Alone(float a) { return a; }
+};
+struct IntersectOp {
+    static float Join(float a, float b) { return std::max(a, b); }
+    static bool Settles(float a) { return a >= 0.5f; }
+    static float Alone(float a) { return a; }
+};
+// The cut shape first: max(a, -b) is settled where b is deep inside.
+struct CutOp {
+    static float Join(float cut, float a) { return std::max(a, -cut); }
+    static bool Settles(float cut) { return cut <= -0.5f; }
+    static float Alone(float cut) { return -cut; }
+};
+
+template <class Op>
+Distance Combine(Distance first, Distance second, std::optional<Rect> bounds) {
+    return Distance(std::make_shared<Combined<Op>>(std::move(first), std::move(second)), bounds);
 }
 
 // The pixels [x0, x1) x [y0, y1) of a picture inside a rectangle.
@@ -274,16 +297,16 @@ Distance Arc(Vector2 c, float r, float width, float from, float to) {
 Distance Union(Distance a, Distance b) {
     std::optional<Rect> bounds;
     if (a.bounds() && b.bounds()) bounds = Cover(*a.bounds(), *b.bounds());
-    return Combine(std::move(a), std::move(b), [](float x, float y) { return std::min(x, y); }, bounds);
+    return Combine<UnionOp>(std::move(a), std::move(b), bounds);
 }
 Distance Subtract(Distance a, Distance b) {
     std::optional<Rect> bounds = a.bounds();
-    return Combine(std::move(a), std::move(b), [](float x, float y) { return std::max(x, -y); }, bounds);
+    return Combine<CutOp>(std::move(b), std::move(a), bounds);
 }
 Distance Intersect(Distance a, Distance b) {
     std::optional<Rect> bounds = a.bounds() ? a.bounds() : b.bounds();
     if (a.bounds() && b.bounds()) bounds = Overlap(*a.bounds(), *b.bounds());
-    return Combine(std::move(a), std::move(b), [](float x, float y) { return std::max(x, y); }, bounds);
+    return Combine<IntersectOp>(std::move(a), std::move(b), bounds);
 }
 
 Distance Bounded(Distance shape, const Rect& box) { return shape.Within(box); }

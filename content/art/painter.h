@@ -25,7 +25,9 @@ class Shape {
 public:
     virtual ~Shape() = default;
     virtual float At(Vector2 p) const = 0;
-    // out[i] = At({x0 + i + 0.5, y + 0.5}) for i < n (n <= kRowRun), exactly.
+    // out[i] for the pixel centres {x0 + i + 0.5, y + 0.5}, i < n (n <= kRowRun): At's value wherever it
+    // lies within half a pixel of the edge; elsewhere any value on the same side past half a pixel (the
+    // painter's coverage is the same for all of them, and min, max and negation keep that).
     virtual void Row(int x0, int y, int n, float* out) const;
 };
 
