@@ -160,7 +160,7 @@ void Painter::Cover(const Distance& shape, const Paint& paint, std::optional<Eng
             for (int i = 0; i < n; ++i) {
                 float coverage = Clamp01(0.5f - distance[i]);
                 if (coverage <= 0) continue;
-                Color src = paint.solid() ? *paint.solid() : paint(Vector2{(x0 + i) + 0.5f, y + 0.5f});
+                Color src = paint(Vector2{(x0 + i) + 0.5f, y + 0.5f});
                 float k = Clamp01(src.a * coverage);
                 if (k > 0) blend(row[x0 + i], src, k);
             }
@@ -313,11 +313,14 @@ Distance Bounded(Distance shape, const Rect& box) { return shape.Within(box); }
 
 Paint Solid(Color c) { return Paint::Constant(c); }
 
-Paint LinearGradient(Vector2 from, Color a, Vector2 to, Color b) {
+Paint Paint::Linear(Vector2 from, Color a, Vector2 to, Color b) {
     Vector2 d = to - from;
-    float len2 = std::max(1e-6f, d.SqrMagnitude());
-    return [=](Vector2 p) { return Color::Lerp(a, b, Clamp01(Vector2::Dot(p - from, d) / len2)); };
+    Paint p;
+    p.linear_ = Gradient{from, d, std::max(1e-6f, d.SqrMagnitude()), a, b};
+    return p;
 }
+
+Paint LinearGradient(Vector2 from, Color a, Vector2 to, Color b) { return Paint::Linear(from, a, to, b); }
 
 Paint RadialGradient(Vector2 c, float r, Color inner, Color outer) {
     return [=](Vector2 p) { return Color::Lerp(inner, outer, Clamp01((p - c).Magnitude() / r)); };

@@ -54,7 +54,8 @@ private:
     std::optional<Engine::Rect> bounds_;
 };
 
-// A colour over the picture; a solid one is known as such, so that filling with it calls nothing per pixel.
+// A colour over the picture. Solid colours and linear gradients are known as such: filling with them calls
+// no function object per pixel.
 class Paint {
 public:
     Paint() = default;
@@ -62,13 +63,24 @@ public:
                                                 !std::is_same_v<std::decay_t<F>, Paint>>>
     Paint(F f) : f_(std::move(f)) {}
     static Paint Constant(Color c);
+    static Paint Linear(Vector2 from, Color a, Vector2 to, Color b);
 
-    Color operator()(Vector2 p) const { return solid_ ? *solid_ : f_(p); }
+    Color operator()(Vector2 p) const {
+        if (solid_) return *solid_;
+        if (linear_) return Color::Lerp(linear_->a, linear_->b, Engine::Mathf::Clamp01(Vector2::Dot(p - linear_->from, linear_->d) / linear_->len2));
+        return f_(p);
+    }
     const std::optional<Color>& solid() const { return solid_; }
 
 private:
+    struct Gradient {
+        Vector2 from, d;
+        float len2;
+        Color a, b;
+    };
     std::function<Color(Vector2)> f_;
     std::optional<Color> solid_;
+    std::optional<Gradient> linear_;
 };
 
 class Painter {
