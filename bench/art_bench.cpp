@@ -1,7 +1,7 @@
 // The cost of painting the game's pictures: each sprite set alone, then all of them (what start-up and
-// the first run pay), and the pictures scenes make at their own size. The baseline converts one 128 x 128
-// picture of float colours to 8-bit bytes, the least any painted sprite costs; the others report their
-// time as a multiple of it ("x_Bytes128").
+// the first run pay), and the pictures scenes make at their own size (a popup's panel, the space behind a
+// screen). The baseline converts one 128 x 128 picture of float colours to 8-bit bytes, the least any
+// painted sprite costs; the others report their time as a multiple of it ("x_Bytes128").
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -62,15 +62,21 @@ void BM_PaintEverySet(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintEverySet)->Unit(benchmark::kMillisecond);
 
-void BM_PanelAndBackground(benchmark::State& state) {
+// A popup's form: the largest panel the start-up paints.
+void BM_Panel(benchmark::State& state) {
     Bench::LoopTimer timer;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Art::MakePanel(235, 60, 26, Engine::Color(0.3f, 0.4f, 0.9f), Engine::Color(0.1f, 0.2f, 0.6f),
-                                                Engine::Color(1, 1, 1, 0.5f)));
-        benchmark::DoNotOptimize(Art::MakeSpaceBackground(270, 480, 3));
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Art::MakePanel(900, 660, 48, Engine::Color(0.3f, 0.4f, 0.9f, 0.95f),
+                                                Engine::Color(0.1f, 0.2f, 0.6f, 0.95f), Engine::Color(1, 1, 1, 0.5f)));
     Bench::ReportAgainst(state, "Bytes128", timer.PerIteration(state));
 }
-BENCHMARK(BM_PanelAndBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Panel)->Unit(benchmark::kMillisecond);
+
+void BM_SpaceBackground(benchmark::State& state) {
+    Bench::LoopTimer timer;
+    for (auto _ : state) benchmark::DoNotOptimize(Art::MakeSpaceBackground(270, 480, 3));
+    Bench::ReportAgainst(state, "Bytes128", timer.PerIteration(state));
+}
+BENCHMARK(BM_SpaceBackground)->Unit(benchmark::kMillisecond);
 
 }  // namespace

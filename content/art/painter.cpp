@@ -130,10 +130,6 @@ Distance Distance::FromFunction(std::function<float(Vector2)> f) {
     return Make(std::move(f), std::nullopt);
 }
 
-Distance Distance::Within(const Rect& box) const {
-    return Distance(shape_, bounds_ ? Overlap(*bounds_, box) : box);
-}
-
 Paint Paint::Constant(Color c) {
     Paint p;
     p.solid_ = c;
@@ -309,7 +305,11 @@ Distance Intersect(Distance a, Distance b) {
     return Combine<IntersectOp>(std::move(a), std::move(b), bounds);
 }
 
-Distance Bounded(Distance shape, const Rect& box) { return shape.Within(box); }
+Distance Bounded(Distance shape, const Rect& box) {
+    if (shape.bounds_) shape.bounds_ = Overlap(*shape.bounds_, box);
+    else shape.bounds_ = box;
+    return shape;
+}
 
 Paint Solid(Color c) { return Paint::Constant(c); }
 

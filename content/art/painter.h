@@ -35,7 +35,6 @@ public:
 // covers nothing there). Any float(Vector2) callable converts to one with no box.
 class Distance {
 public:
-    Distance() = default;
     Distance(std::shared_ptr<const Shape> shape, std::optional<Engine::Rect> bounds)
         : shape_(std::move(shape)), bounds_(bounds) {}
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<float, const F&, Vector2> &&
@@ -45,10 +44,9 @@ public:
     float operator()(Vector2 p) const { return shape_->At(p); }
     void Row(int x0, int y, int n, float* out) const { shape_->Row(x0, y, n, out); }
     const std::optional<Engine::Rect>& bounds() const { return bounds_; }
-    // The same distance, known to be half a pixel or more outside box.
-    Distance Within(const Engine::Rect& box) const;
 
 private:
+    friend Distance Bounded(Distance shape, const Engine::Rect& box);
     static Distance FromFunction(std::function<float(Vector2)> f);
     std::shared_ptr<const Shape> shape_;
     std::optional<Engine::Rect> bounds_;
@@ -58,7 +56,6 @@ private:
 // no function object per pixel.
 class Paint {
 public:
-    Paint() = default;
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<Color, const F&, Vector2> &&
                                                 !std::is_same_v<std::decay_t<F>, Paint>>>
     Paint(F f) : f_(std::move(f)) {}
@@ -67,12 +64,13 @@ public:
 
     Color operator()(Vector2 p) const {
         if (solid_) return *solid_;
-        if (linear_) return Color::Lerp(linear_->a, linear_->b, Engine::Mathf::Clamp01(Vector2::Dot(p - linear_->from, linear_->d) / linear_->len2));
-        return f_(p);
+        if (!linear_) return f_(p);
+        const Gradient& g = *linear_;
+        return Color::Lerp(g.a, g.b, Engine::Mathf::Clamp01(Vector2::Dot(p - g.from, g.d) / g.len2));
     }
-    const std::optional<Color>& solid() const { return solid_; }
 
 private:
+    Paint() = default;
     struct Gradient {
         Vector2 from, d;
         float len2;
