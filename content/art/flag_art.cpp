@@ -10,6 +10,7 @@
 #include "content/art/flag_table.h"
 #include "engine/assert.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/bitmap_byte.h"
 
 namespace Content::Art {
 namespace {
@@ -249,15 +250,20 @@ std::shared_ptr<Engine::Sprite> Cloth(const char* name, std::string_view design)
     std::shared_ptr<Engine::Bitmap> picture = flat.ToBitmap();
     auto cloth = std::make_shared<Engine::Bitmap>(kWidth, kHeight);
     const std::vector<ClothPixel>& pixels = ClothPixels();
-    for (int row = 0; row < kHeight; ++row)
-        for (int x = 0; x < kWidth; ++x) {
-            const ClothPixel& at = pixels[static_cast<size_t>(row) * kWidth + x];
-            if (at.coverage <= 0) continue;
-            // Where two shapes meet edge to edge each covers half a pixel: the cloth is opaque all the same.
-            Color color = Shade(picture->GetPixel(x, row).WithAlpha(1), at.wave);
-            color = Color::Lerp(color, Color(0, 0, 0, 1), at.hem);
-            cloth->SetPixel(x, row, color.WithAlpha(at.coverage));
-        }
+    // Both bitmaps are kWidth x kHeight: their bytes are read and written directly.
+    const uint8_t* from = picture->data();
+    uint8_t* to = cloth->data();
+    for (size_t i = 0; i < pixels.size(); ++i, from += 4, to += 4) {
+        const ClothPixel& at = pixels[i];
+        if (at.coverage <= 0) continue;
+        // Where two shapes meet edge to edge each covers half a pixel: the cloth is opaque all the same.
+        Color color = Shade(Color::FromBytes(from[0], from[1], from[2]), at.wave);
+        color = Color::Lerp(color, Color(0, 0, 0, 1), at.hem);
+        to[0] = Engine::ChannelByte(color.r);
+        to[1] = Engine::ChannelByte(color.g);
+        to[2] = Engine::ChannelByte(color.b);
+        to[3] = Engine::ChannelByte(at.coverage);
+    }
     return Engine::Sprite::Create(name, cloth, 64);
 }
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "engine/noise.h"
+#include "engine/render/bitmap_byte.h"
 
 namespace Content::Art {
 
@@ -122,8 +123,6 @@ struct Span {
     }
 };
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-
 }  // namespace
 
 Distance Distance::FromFunction(std::function<float(Vector2)> f) {
@@ -195,10 +194,10 @@ std::shared_ptr<Engine::Bitmap> Painter::ToBitmap() const {
     uint8_t* out = b->data();
     for (int y = height_ - 1; y >= 0; --y)
         for (const Color& c : std::span(pixels_.data() + static_cast<size_t>(y) * width_, width_)) {
-            out[0] = ToByte(c.r);
-            out[1] = ToByte(c.g);
-            out[2] = ToByte(c.b);
-            out[3] = ToByte(c.a);
+            out[0] = Engine::ChannelByte(c.r);
+            out[1] = Engine::ChannelByte(c.g);
+            out[2] = Engine::ChannelByte(c.b);
+            out[3] = Engine::ChannelByte(c.a);
             out += 4;
         }
     return b;
