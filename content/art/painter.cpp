@@ -116,11 +116,13 @@ Distance Combine(Distance first, Distance second, std::optional<Rect> bounds) {
 struct Span {
     int x0, y0, x1, y1;
     void Clip(const Rect& r) {
-        x0 = std::max(x0, static_cast<int>(std::floor(r.xMin())));
-        y0 = std::max(y0, static_cast<int>(std::floor(r.yMin())));
-        x1 = std::min(x1, static_cast<int>(std::ceil(r.xMax())));
-        y1 = std::min(y1, static_cast<int>(std::ceil(r.yMax())));
+        x0 = std::max(x0, Whole(std::floor(r.xMin())));
+        y0 = std::max(y0, Whole(std::floor(r.yMin())));
+        x1 = std::min(x1, Whole(std::ceil(r.xMax())));
+        y1 = std::min(y1, Whole(std::ceil(r.yMax())));
     }
+    // Far beyond any picture (and not a number) stays within int.
+    static int Whole(float v) { return static_cast<int>(v > -1e7f ? (v < 1e7f ? v : 1e7f) : -1e7f); }
 };
 
 }  // namespace
