@@ -21,31 +21,40 @@ constexpr uint8_t kPermutation[256] = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,  222, 114,
     67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int P(int i) { return kPermutation[i & 255]; }
-float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-float Grad(int hash, float x, float y) {
-    switch (hash & 7) {
-        case 0: return x + y;
-        case 1: return -x + y;
-        case 2: return x - y;
-        case 3: return -x - y;
-        case 4: return x;
-        case 5: return -x;
-        case 6: return y;
-        default: return -y;
+// The table twice over, so that P(P(x) + y + 1) needs no wrapping.
+struct Doubled {
+    uint8_t p[512];
+    constexpr Doubled() : p() {
+        for (int i = 0; i < 512; ++i) p[i] = kPermutation[i & 255];
     }
-}
+};
+constexpr Doubled kDoubled;
+
+float Fade(float t) { return t * t * t * (t * (t * 6 - 15) + 10); }
+// The eight gradients (1, 1), (-1, 1), (1, -1), (-1, -1), (1, 0), (-1, 0), (0, 1), (0, -1) as a table: a
+// random hash makes a switch over them mispredict. A zero weight adds a signed zero, which the mapping
+// to [0, 1] below washes out, so the noise is the same to the bit.
+constexpr float kGradX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+constexpr float kGradY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+float Grad(int hash, float x, float y) { return kGradX[hash & 7] * x + kGradY[hash & 7] * y; }
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+// floor() without the library call; the cell index is taken as int below anyway.
+float Floor(float v) {
+    float t = static_cast<float>(static_cast<int>(v));
+    return t > v ? t - 1 : t;
+}
 
 }  // namespace
 
 float PerlinNoise(float x, float y) {
-    float fx = std::floor(x), fy = std::floor(y);
+    float fx = Floor(x), fy = Floor(y);
     int xi = static_cast<int>(fx) & 255, yi = static_cast<int>(fy) & 255;
     x -= fx;
     y -= fy;
     float u = Fade(x), v = Fade(y);
-    int aa = P(P(xi) + yi), ab = P(P(xi) + yi + 1), ba = P(P(xi + 1) + yi), bb = P(P(xi + 1) + yi + 1);
+    const uint8_t* p = kDoubled.p;
+    int a = p[xi] + yi, b = p[xi + 1] + yi;
+    int aa = p[a], ab = p[a + 1], ba = p[b], bb = p[b + 1];
     float n = Lerp(Lerp(Grad(aa, x, y), Grad(ba, x - 1, y), u), Lerp(Grad(ab, x, y - 1), Grad(bb, x - 1, y - 1), u), v);
     // The 2-D gradient noise lies in [-1, 1]; map it to [0, 1].
     float r = (n + 1.0f) * 0.5f;

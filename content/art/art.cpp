@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "content/art/art_parts.h"
 #include "engine/log.h"
@@ -16,7 +17,28 @@ std::shared_ptr<Sprite> ToSprite(const char* name, const Painter& p, float ppu, 
     return Sprite::Create(name, p.ToBitmap(), ppu, pivot);
 }
 
-Color Hex(const char* html) { return Engine::ParseHtmlColor(html).value_or(Color::White()); }
+namespace {
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+Color Hex(const char* html) {
+    // Paints call this for every pixel: "#RRGGBB" and "#RRGGBBAA" are read here, the rest by the engine.
+    if (html[0] == '#') {
+        int v[8];
+        int n = 0;
+        while (n < 8 && (v[n] = HexValue(html[n + 1])) >= 0) ++n;
+        if (html[n + 1] == '\0' && (n == 6 || n == 8))
+            return Color::FromBytes(static_cast<uint8_t>(v[0] * 16 + v[1]), static_cast<uint8_t>(v[2] * 16 + v[3]),
+                                    static_cast<uint8_t>(v[4] * 16 + v[5]),
+                                    n == 8 ? static_cast<uint8_t>(v[6] * 16 + v[7]) : uint8_t{255});
+    }
+    return Engine::ParseHtmlColor(html).value_or(Color::White());
+}
 
 Color Shade(Color c, float k) {
     if (k <= 1) return {c.r * k, c.g * k, c.b * k, c.a};
@@ -57,6 +79,12 @@ void BuildSprites() {
     for (const Part& part : kParts) EnsureSet(part.name);
 }
 
+std::vector<std::string_view> SetNames() {
+    std::vector<std::string_view> names;
+    for (const Part& part : kParts) names.emplace_back(part.name);
+    return names;
+}
+
 std::shared_ptr<SpriteSet> Set(std::string_view name) {
     auto set = EnsureSet(name);
     if (!set) Engine::Log::Error("[Art] No sprite set \"" + std::string(name) + "\"");
@@ -76,7 +104,9 @@ std::shared_ptr<Sprite> MakePanel(int w, int h, float radius, Color top, Color b
     Vector2 half{w * 0.5f - 1, h * 0.5f - 1};
     p.Fill(RoundedBox(c, half, radius), LinearGradient({0, static_cast<float>(h)}, top, {0, 0}, bottom));
     // A soft sheen on the upper half.
-    p.Fill(Intersect(RoundedBox(c, {half.x - 3, half.y - 3}, radius - 3), [h](Vector2 q) { return h * 0.55f - q.y; }),
+    // The sheen's lower edge covers nothing two pixels below it.
+    Distance upper = Bounded([h](Vector2 q) { return h * 0.55f - q.y; }, {0, h * 0.55f - 2, static_cast<float>(w), h * 0.45f + 2});
+    p.Fill(Intersect(RoundedBox(c, {half.x - 3, half.y - 3}, radius - 3), upper),
            LinearGradient({0, static_cast<float>(h)}, Color(1, 1, 1, 0.10f), {0, h * 0.55f}, Color(1, 1, 1, 0)));
     p.Fill(Subtract(RoundedBox(c, half, radius), RoundedBox(c, {half.x - 2.5f, half.y - 2.5f}, radius - 2.5f)), border);
     return ToSprite("Panel", p, 100);
@@ -88,11 +118,14 @@ std::shared_ptr<Sprite> MakeSpaceBackground(int w, int h, uint32_t seed) {
     p.Shade(LinearGradient({0, fh}, Hex("#0B1030"), {fw * 0.3f, 0}, Hex("#03040C")));
     float ox = (seed % 97) * 3.1f, oy = (seed % 89) * 1.7f;
     // Nebulae: two colours of smooth noise, stronger where a second noise agrees.
-    p.Shade([=](Vector2 q) {
+    p.Shade([=, violet = Hex("#5B2A86"), blue = Hex("#1F6F9E")](Vector2 q) {
         float x = q.x / fh * 2.2f + ox, y = q.y / fh * 2.2f + oy;
-        float n = Fbm(x, y, 4), m = Fbm(x * 0.7f + 40, y * 0.7f + 11, 3);
+        float n = Fbm(x, y, 4);
         float a = Engine::Mathf::Clamp01((n - 0.4f) * 2.8f) * 0.7f;
-        Color tint = Color::Lerp(Hex("#5B2A86"), Hex("#1F6F9E"), Engine::Mathf::Clamp01((m - 0.35f) * 2.5f));
+        // Clear where the first noise is low, whatever the second says.
+        if (a <= 0) return Color::Clear();
+        float m = Fbm(x * 0.7f + 40, y * 0.7f + 11, 3);
+        Color tint = Color::Lerp(violet, blue, Engine::Mathf::Clamp01((m - 0.35f) * 2.5f));
         return tint.WithAlpha(a);
     });
     Engine::Random r(seed);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/color.h"
 #include "engine/render/sprite.h"
@@ -21,6 +22,8 @@ namespace Content::Art {
 
 // Draws and registers every set not drawn yet.
 void BuildSprites();
+// The names of every set, in the order BuildSprites draws them.
+std::vector<std::string_view> SetNames();
 // A whole set (drawn on first use); null (with a log line) when there is none of that name.
 std::shared_ptr<Engine::SpriteSet> Set(std::string_view name);
 // A sprite of a set (drawn on first use); null (with a log line) when there is none.

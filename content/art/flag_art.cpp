@@ -10,6 +10,7 @@
 #include "content/art/flag_table.h"
 #include "engine/assert.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/bitmap_byte.h"
 
 namespace Content::Art {
 namespace {
@@ -216,6 +217,31 @@ float BoxDistance(Vector2 p, Vector2 c, Vector2 half, float radius) {
 
 // The design laid on a cloth: rounded corners, a gentle wave of light and a dark hem. One pass over the
 // pixels: every flag of the list is drawn when the set is first used.
+// What the cloth does at each pixel is the same for every flag: worked out once.
+struct ClothPixel {
+    float coverage, wave, hem;
+};
+const std::vector<ClothPixel>& ClothPixels() {
+    static const std::vector<ClothPixel> pixels = [] {
+        std::vector<ClothPixel> out(static_cast<size_t>(kWidth) * kHeight);
+        const Vector2 c{kWidth / 2.0f, kHeight / 2.0f};
+        const Vector2 outer{kWidth / 2.0f - 1, kHeight / 2.0f - 1}, inner{kWidth / 2.0f - 2.5f, kHeight / 2.0f - 2.5f};
+        for (int row = 0; row < kHeight; ++row)
+            for (int x = 0; x < kWidth; ++x) {
+                Vector2 p{x + 0.5f, kHeight - row - 0.5f};  // y up, as the painter draws
+                float d = BoxDistance(p, c, outer, 6);
+                float coverage = Engine::Mathf::Clamp01(0.5f - d);
+                float wave = 0.9f + 0.1f * std::sin(p.x / kWidth * 6.0f + p.y / kHeight * 2.0f);
+                float hem = 0.25f * Engine::Mathf::Clamp01(0.5f - std::max(d, -BoxDistance(p, c, inner, 5)));
+                out[static_cast<size_t>(row) * kWidth + x] = {coverage, wave, hem};
+            }
+        return out;
+    }();
+    return pixels;
+}
+
+// The design laid on a cloth: rounded corners, a gentle wave of light and a dark hem. One pass over the
+// pixels: every flag of the list is drawn when the set is first used.
 std::shared_ptr<Engine::Sprite> Cloth(const char* name, std::string_view design) {
     Painter flat(kWidth, kHeight);
     std::string error;
@@ -223,21 +249,21 @@ std::shared_ptr<Engine::Sprite> Cloth(const char* name, std::string_view design)
     VELORIN_ASSERT(drawn, std::string("[Art] The flag ") + name + " " + error);
     std::shared_ptr<Engine::Bitmap> picture = flat.ToBitmap();
     auto cloth = std::make_shared<Engine::Bitmap>(kWidth, kHeight);
-    const Vector2 c{kWidth / 2.0f, kHeight / 2.0f};
-    const Vector2 outer{kWidth / 2.0f - 1, kHeight / 2.0f - 1}, inner{kWidth / 2.0f - 2.5f, kHeight / 2.0f - 2.5f};
-    for (int row = 0; row < kHeight; ++row)
-        for (int x = 0; x < kWidth; ++x) {
-            Vector2 p{x + 0.5f, kHeight - row - 0.5f};  // y up, as the painter draws
-            float d = BoxDistance(p, c, outer, 6);
-            float coverage = Engine::Mathf::Clamp01(0.5f - d);
-            if (coverage <= 0) continue;
-            float wave = 0.9f + 0.1f * std::sin(p.x / kWidth * 6.0f + p.y / kHeight * 2.0f);
-            // Where two shapes meet edge to edge each covers half a pixel: the cloth is opaque all the same.
-            Color color = Shade(picture->GetPixel(x, row).WithAlpha(1), wave);
-            float hem = 0.25f * Engine::Mathf::Clamp01(0.5f - std::max(d, -BoxDistance(p, c, inner, 5)));
-            color = Color::Lerp(color, Color(0, 0, 0, 1), hem);
-            cloth->SetPixel(x, row, color.WithAlpha(coverage));
-        }
+    const std::vector<ClothPixel>& pixels = ClothPixels();
+    // Both bitmaps are kWidth x kHeight: their bytes are read and written directly.
+    const uint8_t* from = picture->data();
+    uint8_t* to = cloth->data();
+    for (size_t i = 0; i < pixels.size(); ++i, from += 4, to += 4) {
+        const ClothPixel& at = pixels[i];
+        if (at.coverage <= 0) continue;
+        // Where two shapes meet edge to edge each covers half a pixel: the cloth is opaque all the same.
+        Color color = Shade(Color::FromBytes(from[0], from[1], from[2]), at.wave);
+        color = Color::Lerp(color, Color(0, 0, 0, 1), at.hem);
+        to[0] = Engine::ChannelByte(color.r);
+        to[1] = Engine::ChannelByte(color.g);
+        to[2] = Engine::ChannelByte(color.b);
+        to[3] = Engine::ChannelByte(at.coverage);
+    }
     return Engine::Sprite::Create(name, cloth, 64);
 }
 

@@ -61,12 +61,15 @@ std::shared_ptr<Engine::Sprite> Asteroid() {
     Painter p(kSize, kSize);
     Vector2 c = p.center();
     // A lumpy outline from noise, then craters.
-    auto shape = [c](Vector2 q) {
-        Vector2 d = q - c;
-        float ang = std::atan2(d.y, d.x);
-        float r = 46 + 10 * (Fbm(std::cos(ang) * 1.3f + 3, std::sin(ang) * 1.3f + 3, 3) - 0.5f) * 2;
-        return d.Magnitude() - r;
-    };
+    // Fbm lies in [0, 1]: the outline is at most 56 pixels out.
+    Distance shape = Bounded(
+        [c](Vector2 q) {
+            Vector2 d = q - c;
+            float ang = std::atan2(d.y, d.x);
+            float r = 46 + 10 * (Fbm(std::cos(ang) * 1.3f + 3, std::sin(ang) * 1.3f + 3, 3) - 0.5f) * 2;
+            return d.Magnitude() - r;
+        },
+        Around(c, 57));
     p.Fill(shape, [c](Vector2 q) {
         float n = Fbm(q.x / 22, q.y / 22, 4);
         float light = Engine::Mathf::Clamp01(0.55f + Vector2::Dot((q - c).Normalized(), Vector2{-0.6f, 0.6f}) * 0.45f);

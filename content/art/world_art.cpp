@@ -29,12 +29,12 @@ std::shared_ptr<Engine::Sprite> Corona() {
     const int size = 256;
     Painter p(size, size);
     Vector2 c = p.center();
-    p.Add(Circle(c, 128), [c](Vector2 q) {
+    p.Add(Circle(c, 128), [c, inner = Hex("#FFF2B0"), outer = Hex("#FF7A1A")](Vector2 q) {
         Vector2 d = q - c;
         float r = d.Magnitude() / 128;
         float rays = 0.75f + 0.25f * Fbm(std::atan2(d.y, d.x) * 2.5f + 7, r * 2, 3);
         float a = std::pow(Clamp01(1 - r), 1.8f) * rays;
-        return Color::Lerp(Hex("#FFF2B0"), Hex("#FF7A1A"), Clamp01(r * 1.6f)).WithAlpha(a);
+        return Color::Lerp(inner, outer, Clamp01(r * 1.6f)).WithAlpha(a);
     });
     return ToSprite("Corona", p, 128);
 }
@@ -44,7 +44,7 @@ std::shared_ptr<Engine::Sprite> AccretionDisc() {
     Painter p(size, size);
     Vector2 c = p.center();
     // A swirl of hot gas around the hole, flattened a little, brightest at its inner edge.
-    p.Add(Circle(c, 128), [c](Vector2 q) {
+    p.Add(Circle(c, 128), [c, inner = Hex("#FFF1C9"), outer = Hex("#B84DFF")](Vector2 q) {
         Vector2 d = q - c;
         d.y *= 1.25f;
         float r = d.Magnitude() / 128;
@@ -52,7 +52,7 @@ std::shared_ptr<Engine::Sprite> AccretionDisc() {
         float swirl = Fbm(std::cos(ang + r * 6) * 1.6f + 3, std::sin(ang + r * 6) * 1.6f + 5, 4);
         float band = Clamp01(1 - std::fabs(r - 0.52f) / 0.34f);
         float a = band * band * (0.45f + 0.8f * swirl);
-        return Color::Lerp(Hex("#FFF1C9"), Hex("#B84DFF"), Clamp01((r - 0.4f) * 2.2f)).WithAlpha(Clamp01(a));
+        return Color::Lerp(inner, outer, Clamp01((r - 0.4f) * 2.2f)).WithAlpha(Clamp01(a));
     });
     return ToSprite("AccretionDisc", p, 128);
 }
@@ -62,11 +62,11 @@ std::shared_ptr<Engine::Sprite> Sun() {
     const float r = 126;
     Painter p(size, size);
     Vector2 c = p.center();
-    p.Fill(Circle(c, r), [c, r](Vector2 q) {
+    p.Fill(Circle(c, r), [c, r, deep = Hex("#FF8A1F"), bright = Hex("#FFF4B8")](Vector2 q) {
         Vector2 d = (q - c) / r;
         float z = std::sqrt(std::max(0.0f, 1 - d.SqrMagnitude()));
         float granules = Fbm(d.x * 5 + 11, d.y * 5 + 3, 5);
-        Color base = Color::Lerp(Hex("#FF8A1F"), Hex("#FFF4B8"), Clamp01(0.25f + z * 0.7f + (granules - 0.5f) * 0.6f));
+        Color base = Color::Lerp(deep, bright, Clamp01(0.25f + z * 0.7f + (granules - 0.5f) * 0.6f));
         return base;
     });
     return ToSprite("Sun", p, 128);
@@ -90,12 +90,15 @@ std::shared_ptr<Engine::Sprite> Rock(const char* name, float seed, const char* t
     const int size = 128;
     Painter p(size, size);
     Vector2 c = p.center();
-    auto shape = [c, seed](Vector2 q) {
-        Vector2 d = q - c;
-        float ang = std::atan2(d.y, d.x);
-        float r = 50 + 12 * (Fbm(std::cos(ang) * 1.4f + seed, std::sin(ang) * 1.4f + seed, 3) - 0.5f) * 2;
-        return d.Magnitude() - r;
-    };
+    // Fbm lies in [0, 1]: the outline is at most 62 pixels out.
+    Distance shape = Bounded(
+        [c, seed](Vector2 q) {
+            Vector2 d = q - c;
+            float ang = std::atan2(d.y, d.x);
+            float r = 50 + 12 * (Fbm(std::cos(ang) * 1.4f + seed, std::sin(ang) * 1.4f + seed, 3) - 0.5f) * 2;
+            return d.Magnitude() - r;
+        },
+        Around(c, 63));
     Color base = Hex(tint);
     p.Fill(shape, [c, seed, base](Vector2 q) {
         float n = Fbm(q.x / 20 + seed, q.y / 20, 4);
@@ -145,20 +148,23 @@ std::shared_ptr<Engine::Sprite> Fireball() {
     Painter p(size, size);
     Vector2 c = p.center();
     p.Add(Circle(c, 64), GlowPaint(c, 64, Hex("#FF6A1A"), 1.5f));
-    auto shape = [c](Vector2 q) {
-        Vector2 d = q - c;
-        float ang = std::atan2(d.y, d.x);
-        return d.Magnitude() - (30 + 6 * (Fbm(std::cos(ang) * 1.2f + 9, std::sin(ang) * 1.2f + 2, 3) - 0.5f) * 2);
-    };
-    p.Fill(shape, [c](Vector2 q) {
+    // At most 36 pixels out.
+    Distance shape = Bounded(
+        [c](Vector2 q) {
+            Vector2 d = q - c;
+            float ang = std::atan2(d.y, d.x);
+            return d.Magnitude() - (30 + 6 * (Fbm(std::cos(ang) * 1.2f + 9, std::sin(ang) * 1.2f + 2, 3) - 0.5f) * 2);
+        },
+        Around(c, 37));
+    p.Fill(shape, [dark = Hex("#5A2A14"), light = Hex("#B0541E")](Vector2 q) {
         float n = Fbm(q.x / 14, q.y / 14 + 4, 4);
-        return Color::Lerp(Hex("#5A2A14"), Hex("#B0541E"), n);
+        return Color::Lerp(dark, light, n);
     });
     // Molten cracks and a hot leading edge.
-    p.Add(shape, [c](Vector2 q) {
+    p.Add(shape, [hot = Hex("#FFC04A")](Vector2 q) {
         float n = Fbm(q.x / 9 + 20, q.y / 9, 3);
         float crack = Clamp01(1 - std::fabs(n - 0.5f) * 14);
-        return Hex("#FFC04A").WithAlpha(crack * 0.9f);
+        return hot.WithAlpha(crack * 0.9f);
     });
     return ToSprite("Fireball", p, 128);
 }
@@ -251,8 +257,12 @@ std::shared_ptr<Engine::Sprite> Nebula(int index) {
     Vector2 c = p.center();
     p.Shade([=](Vector2 q) {
         float x = q.x / 135 + ox, y = q.y / 135 + oy;
-        float n = Fbm(x, y, 5), m = Fbm(x * 2.2f + 30, y * 2.2f + 8, 3);
+        // Past the edge, and where the first noise is low, the cloud is clear whatever the second says.
         float edge = Clamp01(1 - (q - c).Magnitude() / 192);
+        if (edge <= 0) return Color::Clear();
+        float n = Fbm(x, y, 5);
+        if ((n - 0.38f) * 2.6f <= 0) return Color::Clear();
+        float m = Fbm(x * 2.2f + 30, y * 2.2f + 8, 3);
         float a = Clamp01((n - 0.38f) * 2.6f) * (0.55f + 0.45f * m) * std::sqrt(edge);
         return Color::Lerp(Color(0.75f, 0.8f, 1), Color::White(), m).WithAlpha(a);
     });

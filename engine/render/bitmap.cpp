@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/render/bitmap_byte.h"
+
 namespace Engine {
 namespace {
 uint64_t g_lastId = 0;
@@ -12,13 +14,12 @@ std::map<int, std::function<void(uint64_t)>>& Listeners() {
     return *listeners;
 }
 int g_lastToken = 0;
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 Bitmap::Bitmap(int width, int height, Color fill)
     : width_(std::max(1, width)), height_(std::max(1, height)), id_(++g_lastId),
       pixels_(static_cast<size_t>(width_) * height_ * 4) {
-    uint8_t px[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    uint8_t px[4] = {ChannelByte(fill.r), ChannelByte(fill.g), ChannelByte(fill.b), ChannelByte(fill.a)};
     for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + i);
 }
 
@@ -35,10 +36,10 @@ Color Bitmap::GetPixel(int x, int y) const {
 void Bitmap::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
-    p[0] = ToByte(c.r);
-    p[1] = ToByte(c.g);
-    p[2] = ToByte(c.b);
-    p[3] = ToByte(c.a);
+    p[0] = ChannelByte(c.r);
+    p[1] = ChannelByte(c.g);
+    p[2] = ChannelByte(c.b);
+    p[3] = ChannelByte(c.a);
 }
 
 int Bitmap::AddDestroyListener(std::function<void(uint64_t)> listener) {
