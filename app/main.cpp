@@ -20,6 +20,7 @@
 #include "app/simulation.h"
 #include "app/window_keys.h"
 #include "content/dev_scenes.h"
+#include "content/popup_opener.h"
 #include "content/startup_scene.h"
 #include "engine/application.h"
 #include "engine/data_folder_lock.h"
@@ -117,7 +118,8 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
     if (!main) return Outcome::Failed;
     if (options.autotap) main->AddComponent<App::AutoTap>(presentation.script());
     App::ScriptRunner::Frame scriptFrame{world, presentation.script(), [&] { presentation.CaptureNextFrame(); },
-                                         [&](const std::string& path) { return presentation.SaveScreenshot(path); }};
+                                         [&](const std::string& path) { return presentation.SaveScreenshot(path); },
+                                         [&](const std::string& name) { return Content::OpenPopup(world, name); }};
 
     const double step = 1.0 / 60.0;
     double lastFrame = clock->Now();

@@ -28,6 +28,7 @@ constexpr StepSyntax kSteps[] = {
     {Kind::TapText, "tap-text", "TEXT"},
     {Kind::Press, "press", "KEY"},
     {Kind::Release, "release", "KEY"},
+    {Kind::Type, "type", "TEXT"},
     {Kind::Drag, "drag", "X1 Y1 X2 Y2 SECONDS"},
     {Kind::Open, "open", "POPUP"},
     {Kind::Autopilot, "autopilot", "on|off"},
@@ -102,6 +103,7 @@ public:
         switch (step.kind) {
             case Kind::Tap:
             case Kind::TapText:
+            case Kind::Type:
             case Kind::Open:
             case Kind::Screenshot:
             case Kind::ExpectLog: ok = Text(rest, step.text); break;

@@ -6,6 +6,7 @@
 //   tap NAME                    the active button or object of that name
 //   tap-text TEXT               the button whose label shows the text
 //   press KEY / release KEY     Space, Left, Right, Up, Down, A, D, Escape, Enter, F11, 0-9, A-Z, ...
+//   type TEXT                   the text typed, as a keyboard enters it into the focused field
 //   drag X1 Y1 X2 Y2 SECONDS    screen fractions 0..1 from the top-left corner
 //   open POPUP                  a popup of the "Popups" pool
 //   autopilot on|off
@@ -26,10 +27,10 @@
 namespace App {
 
 struct ScriptStep {
-    enum class Kind { Wait, Tap, TapText, Press, Release, Drag, Open, Autopilot, Screenshot, ExpectLog };
+    enum class Kind { Wait, Tap, TapText, Press, Release, Type, Drag, Open, Autopilot, Screenshot, ExpectLog };
     Kind kind = Kind::Wait;
     int line = 0;              // in the file, from 1
-    std::string text;          // Tap, TapText, Open, Screenshot, ExpectLog
+    std::string text;          // Tap, TapText, Type, Open, Screenshot, ExpectLog
     double seconds = 0;        // Wait, Drag
     Engine::KeyCode key = Engine::KeyCode::None;  // Press, Release
     Engine::Vector2 from, to;  // Drag: screen fractions, top-left origin

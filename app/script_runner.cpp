@@ -106,6 +106,9 @@ bool ScriptRunner::Start(Frame& frame, const ScriptStep& step) {
             // Done in the next frame, once the key has been read: the last step's key is not lost.
             frame.input.Key(step.key, step.kind == Kind::Press);
             return false;
+        case Kind::Type:
+            frame.input.Type(step.text);
+            return false;
         case Kind::ExpectLog:
             if (!watch_->Seen(step.text)) Fail(step, "no log line so far contains " + Engine::Quoted(step.text));
             return true;
@@ -128,6 +131,7 @@ bool ScriptRunner::GoOn(Frame& frame, const ScriptStep& step) {
         case Kind::Screenshot: return !shotPending_;
         case Kind::Press:
         case Kind::Release:
+        case Kind::Type:
         case Kind::ExpectLog: return true;
     }
     return true;
@@ -194,7 +198,8 @@ bool ScriptRunner::Open(Frame& frame, const ScriptStep& step) {
         Fail(step, "cannot open " + Engine::Quoted(step.text) + ": " + why + " after " + Engine::ToText(timeout_) + " s");
         return true;
     }
-    if (!pool->Get(step.text))
+    bool opened = frame.openPopup ? frame.openPopup(step.text) : pool->Get(step.text) != nullptr;
+    if (!opened)
         Fail(step, "the popup " + Engine::Quoted(step.text) + " could not be taken from the \"Popups\" pool (is it out already?)");
     return true;
 }

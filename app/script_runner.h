@@ -27,9 +27,12 @@ public:
         Engine::ScriptedInputSource& input;
         std::function<void()> captureNextFrame;                  // keep a copy of the frame about to be drawn
         std::function<bool(const std::string&)> saveScreenshot;  // write the copy as a PNG; false (logged) if not
+        // Opens a popup of the "Popups" pool as the game's screens do; false if it could not be taken.
+        // Empty: the pool's own Get.
+        std::function<bool(const std::string&)> openPopup;
     };
 
-    static constexpr double kStepTimeout = 10;  // seconds of frame time
+    static constexpr double kStepTimeout = 30;  // seconds of frame time: a slow machine may take long to load
     static constexpr int kFinger = 5;           // the pointer id of its taps and drags, apart from the mouse's
 
     // Watches the log from now on, for the script's expect-log steps. name: the script as messages call it.

@@ -7,6 +7,7 @@
 #include "content/skins_scene.h"
 #include "content/stores_scene.h"
 #include "content/ultas_scene.h"
+#include "content/victory_scene.h"
 #include "content/world_scene.h"
 
 namespace Content {
@@ -21,6 +22,7 @@ const DevScene kScenes[] = {
     {"shop", [](Engine::World& world, const DevSceneOptions&) { return BuildShopScene(world); }},
     {"skins", [](Engine::World& world, const DevSceneOptions&) { return BuildSkinsScene(world); }},
     {"profile", [](Engine::World& world, const DevSceneOptions&) { return BuildProfileScene(world); }},
+    {"victory", [](Engine::World& world, const DevSceneOptions&) { return BuildVictoryScene(world); }},
 };
 
 }  // namespace

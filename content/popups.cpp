@@ -7,6 +7,7 @@
 #include "content/board_popups.h"
 #include "content/monetization_popups.h"
 #include "content/profile_popups.h"
+#include "content/victory_popup_view.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -137,6 +138,7 @@ void RegisterPopupTemplates(Engine::World& world) {
     RegisterBoardPopupTemplates(world);
     RegisterMonetizationPopups(world);
     RegisterProfilePopupTemplates(world);
+    RegisterVictoryPopup(world);
 }
 
 void BuildPopupsPool(Engine::GameObject& root) {
@@ -154,6 +156,7 @@ void BuildPopupsPool(Engine::GameObject& root) {
     for (const char* name : BoardPopupNames()) names.push_back(name);
     for (const char* name : MonetizationPopupNames()) names.push_back(name);
     for (const char* name : ProfilePopupNames()) names.push_back(name);
+    names.push_back(kVictoryPopupName);
     for (const std::string& name : names)
         pool->objectsConfigs.push_back({name, root.world().resources().Find("Prefabs/Popups/" + name), 1, false, "Self", false});
 }

@@ -18,6 +18,19 @@ namespace Ui = Engine::Ui;
 
 std::shared_ptr<Engine::Sprite> Sign(const char* name) { return Art::Get("Profile", name); }
 
+const std::vector<Color>& RanksColors() {
+    static const std::vector<Color> colors = {Color::FromBytes(143, 163, 191), Color::FromBytes(70, 194, 122),
+                                              Color::FromBytes(59, 139, 235),  Color::FromBytes(184, 107, 255),
+                                              Color::FromBytes(255, 157, 46),  Color::FromBytes(255, 79, 109)};
+    return colors;
+}
+
+std::vector<std::shared_ptr<Engine::Sprite>> RanksSprites() {
+    std::vector<std::shared_ptr<Engine::Sprite>> sprites;
+    for (int rank = 1; rank <= 6; ++rank) sprites.push_back(Sign(("Rank_" + std::to_string(rank)).c_str()));
+    return sprites;
+}
+
 Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, Side from, Side to, bool behindCloses) {
     Frame f = Boards::BuildFrame(root, formSize, behindCloses);
     f.gear->present.from = from;
@@ -99,7 +112,7 @@ void AddPlayerView(Velorin::PlayerView& view, RectTransform& parent, float avata
     view.rankImage = AddPicture(parent, "Rank", {left + badge / 2, -line}, {badge, badge}, nullptr);
     view.levelLabel = leftAligned(AddWrappedText(parent, "Level", {left + badge + 12 + 100, -line}, {200, fontSize},
                                           "", fontSize * 0.7f, kGold, true));
-    for (int rank = 1; rank <= 6; ++rank) view.ranksSprites.push_back(Sign(("Rank_" + std::to_string(rank)).c_str()));
+    view.ranksSprites = RanksSprites();
 }
 
 }  // namespace Content::Looks

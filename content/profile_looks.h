@@ -5,6 +5,7 @@
 // three lines beside the avatar.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "content/board_looks.h"
 #include "framework/popup_gear.h"
@@ -26,6 +27,9 @@ inline constexpr Color kDanger = Color::FromBytes(200, 70, 100);
 
 // A sign of the "Profile" set (see content/art).
 std::shared_ptr<Engine::Sprite> Sign(const char* name);
+// The ranks' colours and badges, lowest first: the level bars and the rank badges share them.
+const std::vector<Color>& RanksColors();
+std::vector<std::shared_ptr<Engine::Sprite>> RanksSprites();
 
 // A popup's frame (Boards::BuildFrame) that slides in from one side and out to another.
 Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, Side from, Side to, bool behindCloses = true);

@@ -41,10 +41,6 @@ namespace Ui = Engine::Ui;
 
 void OnClick(Framework::Button* button, std::function<void()> action) { button->onClick = std::move(action); }
 
-// The ranks' colours, lowest first: the level bar and the rank badges share them.
-const std::vector<Color> kRanksColors = {Color::FromBytes(143, 163, 191), Color::FromBytes(70, 194, 122),
-                                         Color::FromBytes(59, 139, 235),  Color::FromBytes(184, 107, 255),
-                                         Color::FromBytes(255, 157, 46),  Color::FromBytes(255, 79, 109)};
 
 // A cell shows a brighter face while it is the one chosen.
 const RowLook kChoiceLook{Color(0.62f, 0.68f, 0.9f), Color(0.62f, 0.68f, 0.9f), Color(0.62f, 0.68f, 0.9f), kAgree, {}};
@@ -103,16 +99,17 @@ void BuildSkinCell(Engine::GameObject& root) {
 // --- popups ---
 
 void BuildPause(Engine::GameObject& root) {
-    const Vector2 formSize{760, 820};
+    // Wide enough that a long caption ("Einstellungen") clears the pills' icons.
+    const Vector2 formSize{840, 820};
     Frame f = BuildFrame(root, formSize, Side::Up, Side::Up);
     auto* popup = root.AddComponent<Velorin::PausePopup>();
     popup->pause = true;
     popup->musicPause = true;
     AddTerm(*f.form, "Title", {0, 300}, {680, 110}, "Pause/Title", 80, kText, true);
-    Answer(f, "Resume", AddTermPill(*f.form, "Resume", {0, 120}, {540, 140}, "Pause/Resume", kAgree, Sign("Resume")), Result::Close);
-    OnClick(AddTermPill(*f.form, "Settings", {0, -60}, {540, 140}, "Pause/Settings", kFace, Sign("Gear")),
+    Answer(f, "Resume", AddTermPill(*f.form, "Resume", {0, 120}, {660, 140}, "Pause/Resume", kAgree, Sign("Resume")), Result::Close);
+    OnClick(AddTermPill(*f.form, "Settings", {0, -60}, {660, 140}, "Pause/Settings", kFace, Sign("Gear")),
             [popup] { popup->OnSettingsButtonClick(); });
-    OnClick(AddTermPill(*f.form, "Menu", {0, -240}, {540, 140}, "Pause/Menu", kOff, Sign("Menu")),
+    OnClick(AddTermPill(*f.form, "Menu", {0, -240}, {660, 140}, "Pause/Menu", kOff, Sign("Menu")),
             [popup] { popup->OnMenuButtonClick(); });
 }
 
@@ -244,10 +241,10 @@ void BuildNickname(Engine::GameObject& root) {
     popup->nicknameInputField = input;
     AddTerm(*f.form, "Rules", {0, -110}, {780, 110}, "Nickname/Rules", 34, kDimText);
 
-    Framework::Button* cancel = AddTermPill(*f.form, "Cancel", {-200, -340}, {360, 130}, "Nickname/Cancel", kOff);
+    Framework::Button* cancel = AddTermPill(*f.form, "Cancel", {-215, -340}, {420, 130}, "Nickname/Cancel", kOff);
     Answer(f, "Cancel", cancel, Result::Close);
     popup->cancelButtonGo = &cancel->gameObject();
-    popup->okButton = AddTermPill(*f.form, "Ok", {200, -340}, {360, 130}, "Popups/Ok", kAgree);
+    popup->okButton = AddTermPill(*f.form, "Ok", {215, -340}, {420, 130}, "Popups/Ok", kAgree);
     Answer(f, "Ok", popup->okButton, Result::Agree);
 }
 
@@ -277,7 +274,7 @@ void BuildPlayer(Engine::GameObject& root) {
     popup->levelLabel = AddLevelBar(*info, {0, 595}, {820, 22}, popup->levelUpBack, popup->levelUpFill, true);
     popup->gemsLabel = AddWrappedText(*info, "Gems", {300, 555}, {220, 56}, "", 38, Color::FromBytes(255, 150, 240), true);
     popup->gemsLabel->alignment = Engine::HorizontalAlignment::Right;
-    popup->ranksColors = kRanksColors;
+    popup->ranksColors = RanksColors();
 
     RectTransform* list = Ui::CreateRect("Bubbles", info, {0.5f, 1}, {0, -130}, {900, 1200}, {0.5f, 1});
     auto* ribbon = list->gameObject().AddComponent<Framework::Ribbon>();
@@ -336,9 +333,9 @@ void BuildDeleteProfile(Engine::GameObject& root) {
     popup->messageLocalize =
         AddTerm(*f.form, "Message", {0, 40}, {760, 300}, "DeleteProfile/Message", 40, kText)->GetComponent<Framework::Localize>();
     popup->spinnerGo = AddSpinner(*f.form, "Spinner", {0, 40}, 140);
-    popup->noButton = AddTermPill(*f.form, "No", {-190, -260}, {340, 130}, "DeleteProfile/No", kOff);
+    popup->noButton = AddTermPill(*f.form, "No", {-195, -260}, {380, 130}, "DeleteProfile/No", kOff);
     Answer(f, "No", popup->noButton, Result::Disagree);
-    popup->yesButton = AddTermPill(*f.form, "Yes", {190, -260}, {340, 130}, "DeleteProfile/Yes", kDanger);
+    popup->yesButton = AddTermPill(*f.form, "Yes", {195, -260}, {380, 130}, "DeleteProfile/Yes", kDanger);
     OnClick(popup->yesButton, [popup] { popup->OnYesButtonClick(); });
 }
 
@@ -382,7 +379,7 @@ Velorin::PlayerCard* AddPlayerCard(Engine::RectTransform& parent) {
     AddPlayerView(*view, *viewRt, 130, 400, 44);
     card->playerView = view;
     AddLevelBar(*rt, {80, -62}, {420, 14}, card->levelUpBack, card->levelUpFill, false);
-    card->ranksColors = kRanksColors;
+    card->ranksColors = RanksColors();
     Framework::Button* button = rt->gameObject().AddComponent<Framework::Button>();
     OnClick(button, [card] { card->OnButtonClick(); });
     return card;

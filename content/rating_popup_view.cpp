@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "framework/button.h"
 #include "framework/button_group.h"
+#include "framework/localize.h"
 #include "framework/popup_gear.h"
 #include "game/online/async_filler.h"
 #include "game/online/cloud_filler.h"
@@ -125,6 +126,8 @@ void BuildTab(Velorin::RatingPopup& popup, RectTransform& tabs, int index, float
             AddPicture(*tab, "DayBadge", {46, 34}, {52, 52}, Art::Get("UI", "Disc"),
                        Color::FromBytes(232, 80, 110));
             popup.dayLabel = AddText(*tab, "Day", {46, 34}, {52, 52}, "1", 28, kText, true);
+            // The countdown takes the caption's place: its term must not write over it.
+            caption->GetComponent<Framework::Localize>()->SetEnabled(false);
             caption->text = "";
             popup.countdownLabel = AddText(*tab, "Countdown", {0, -40}, {210, 44}, "", 28, kText, true);
             break;

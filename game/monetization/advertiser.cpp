@@ -37,7 +37,12 @@ public:
         }
     }
     void OnAdFailedToShow(const Platform::AdError&) override {
-        if (rewarded_) Note("OnAdFailedToShow");
+        Note("OnAdFailedToShow");
+        if (rewarded_) return;
+        // The run waits behind the curtain for the interstitial's close: one that cannot show is over.
+        flags_->interstitialOpen = false;
+        flags_->interstitialClosed_Needed = true;
+        flags_->interstitialReload = true;
     }
     void OnAdDidRecordImpression() override {
         if (rewarded_) Note("OnAdDidRecordImpression");

@@ -65,7 +65,7 @@ public:
     bool IsRewardedReady() const;
     bool IsInterstitialReady() const;
     // Keeps the callbacks (replacing the previous ones) and shows the advert; callers check readiness
-    // first. A rewarded advert that fails to show calls neither.
+    // first. A rewarded advert that fails to show calls neither; an interstitial one calls closed.
     void ShowRewarded(std::function<void()> closed, std::function<void()> rewarded);
     void ShowInterstitial(std::function<void()> paid, std::function<void()> closed);
     // Asks for every advert that is not loaded, when the device has a network. The run calls it at each

@@ -150,14 +150,14 @@ Platform::PurchaseProcessingResult Purchaser::ProcessPurchase(const Platform::Pr
     }
     announced_ = id;
     announcedClaimed_ = false;
+    confirmedWhileAnnounced_ = false;
     GemsBought.Invoke(kGems5000);
-    bool claimed = announcedClaimed_;
+    bool claimed = announcedClaimed_, confirmed = confirmedWhileAnnounced_;
     announced_.reset();
     pass();
-    if (claimed) {
-        claimed_ = id;
-        return Platform::PurchaseProcessingResult::Pending;
-    }
+    // A claimant without a flight to play (no gem counter on screen) adds and confirms at once.
+    if (claimed)
+        return confirmed ? Platform::PurchaseProcessingResult::Complete : Platform::PurchaseProcessingResult::Pending;
     return CreditUnclaimed(kGems5000) ? Platform::PurchaseProcessingResult::Complete
                                       : Platform::PurchaseProcessingResult::Pending;
 }
@@ -165,6 +165,7 @@ Platform::PurchaseProcessingResult Purchaser::ProcessPurchase(const Platform::Pr
 bool Purchaser::ClaimGems() {
     if (!announced_ || announcedClaimed_) return false;
     announcedClaimed_ = true;
+    claimed_ = announced_;
     return true;
 }
 
@@ -175,6 +176,11 @@ void Purchaser::ConfirmGems() {
     }
     std::string id = *claimed_;
     claimed_.reset();
+    // Still being delivered: it is completed as its delivery ends, not confirmed as pending.
+    if (announced_) {
+        confirmedWhileAnnounced_ = true;
+        return;
+    }
     if (Platform::PurchaseService* store = Store()) store->ConfirmPendingPurchase(id);
 }
 

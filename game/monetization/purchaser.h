@@ -87,6 +87,7 @@ private:
     // While GemsBought is raised: the product announced, and whether somebody claimed it.
     std::optional<std::string> announced_;
     bool announcedClaimed_ = false;
+    bool confirmedWhileAnnounced_ = false;  // the claimant added the gems before GemsBought returned
     std::optional<std::string> claimed_;  // the product of the claimed purchase
 };
 

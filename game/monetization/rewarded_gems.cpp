@@ -1,5 +1,7 @@
 #include "game/monetization/rewarded_gems.h"
 
+#include <memory>
+
 #include "engine/handle.h"
 #include "engine/ui/rect_transform.h"
 #include "game/monetization/advertiser.h"
@@ -27,7 +29,11 @@ bool WatchAdvertForMoreGems(Player& player, Advertiser* advertiser, Framework::P
     Engine::Handle<Player> heldPlayer = &player;
     Engine::Handle<Gems> heldCounter = counter;
     Engine::Handle<Engine::RectTransform> heldFrom = from;
+    // One advert grants once, however often the network reports its reward.
+    auto granted = std::make_shared<bool>(false);
     return ShowRewardedOrLoading(advertiser, messages, [=] {
+        if (*granted) return;
+        *granted = true;
         if (onRewarded) onRewarded();
         if (Player* p = heldPlayer.Get()) PayOutGems(heldCounter.Get(), *p, gems, 0.3f, heldFrom.Get(), 1);
     });

@@ -47,6 +47,21 @@ void SetActive(Framework::Button* button, bool active) {
     if (button) button->gameObject().SetActive(active);
 }
 
+// What an answer served, in one line of the log: the places of the board and the scores at both ends.
+void LogServed(const std::string& board, int32_t portion, const Data::LeaderboardPortion& answer) {
+    const Data::RatingLeaderData* first = nullptr;
+    const Data::RatingLeaderData* last = nullptr;
+    for (const Entry& entry : answer.list)
+        if (entry.kind == Entry::Kind::Leader) {
+            if (!first) first = &entry.leader;
+            last = &entry.leader;
+        }
+    std::string text = Engine::Format("[RatingPopup] Board {0}, portion {1}: ", Engine::Quoted(board), portion);
+    if (!first) return Engine::Log::Info(text + Engine::Format("no leaders, {0} on the board", answer.totalSize));
+    Engine::Log::Info(text + Engine::Format("places {0} to {1} of {2}, scores {3} to {4}", answer.beginIndex + 1,
+                                            answer.endIndex + 1, answer.totalSize, first->score, last->score));
+}
+
 }  // namespace
 
 std::string RatingPopup::BoardOf(int32_t tab, const std::string& country) {
@@ -259,6 +274,7 @@ void RatingPopup::Fill(const std::string& data) {
     // The answer says which portion it is: one asked past the end of a board that shrank is the last.
     if (answer->portion) portions[tab] = *answer->portion;
     if (tab == CountryTab) RememberPortion();
+    LogServed(BoardOf(tab, country), portions[tab], *answer);
     if (upButton) upButton->SetInteractable(answer->beginIndex > 0);
     if (downButton) downButton->SetInteractable(answer->endIndex < answer->totalSize - 1);
     if (tab == DailyTab) SetActive(dailyAwardsButton, true);

@@ -17,6 +17,7 @@
 #include "game/app.h"
 #include "game/data/balance_data.h"
 #include "game/data/player_profile.h"
+#include "game/monetization/advertiser.h"
 #include "game/progress/player.h"
 #include "game/run/cannon_range.h"
 #include "game/run/rocket.h"
@@ -97,6 +98,7 @@ void Core::Awake() {
     if (Area* area = gameObject().GetComponentInChildren<Area>(true)) area->ShowZone(false);
     app = world().FindObjectOfType<App>(true);
     curtain = world().FindObjectOfType<Framework::Curtain>(true);
+    advertiser = Advertiser::Find(world());
 }
 
 void Core::SubscribeUfo(Ufo& u) {
@@ -126,6 +128,7 @@ void Core::InjectDependencies() {
     coreUI = d->Get("CoreUI");
     if (!uiPool) uiPool = Screen().Pool();
     if (Framework::Curtain* c = d->curtain.Get()) curtain = c;
+    if (!advertiser) advertiser = Advertiser::Find(world());
 }
 
 void Core::OnEnabledInStage() {
@@ -324,7 +327,7 @@ void Core::StateActions() {
     StateChanged.Invoke(state);
     if (state == State::Defeat) Defeat();
     if (state != State::Go) return;
-    Engine::Log::Debug("[Core] (no advertiser) An advert would be loaded if needed");
+    LoadAdvertIfNeeded();
     plasma_earned_wave_enabled = RemoteFlag("plasma_earned_wave_enabled");
     // Without its rocket (a scene that shows the world alone) there is no run to fly.
     if (!rocket || !gameObject().activeInHierarchy()) return;
@@ -336,65 +339,6 @@ void Core::StopRunRoutines() {
     StopRoutine(flight_);
     StopRoutine(ufoCycle_);
     StopSuperReaper();
-}
-
-void Core::Defeat() {
-    if (Framework::Pool* m = messages.Get()) m->ReturnAll();
-    ShowVictoryPopup();
-}
-
-void Core::ShowVictoryPopup() {
-    const int32_t score = rocketTask ? rocketTask->score : 0;
-    const float time = rocketTask ? rocketTask->time : 0;
-    Engine::Log::Info(Engine::Format("[Core] (no result popup) The run ends with {0} plasma in {1} s", score, time));
-    if (Player* p = player.Get()) {
-        auto rating = [](const char* board) {
-            return [board](int32_t previous, int32_t run, int32_t now) {
-                Engine::Log::Info(Engine::Format("[Core] {0} rating: {1} -> {2} (this run {3})", board, previous, now, run));
-            };
-        };
-        auto fault = [](const char* board) {
-            return [board] { Engine::Log::Info(Engine::Format("[Core] {0} rating failed", board)); };
-        };
-        p->CompleteMission(
-            score, time, [] { Engine::Log::Info("[Core] A better result"); },
-            ownPlayerData && ownPlayerData->compete, rating("Global"), rating("Local"), rating("Daily"),
-            fault("Global"), fault("Local"), fault("Daily"));
-    } else {
-        Engine::Log::Error("[Core] No player to report the run to");
-    }
-    StopRoutine(afterResult_);
-    if (gameObject().activeInHierarchy()) afterResult_ = StartRoutine(AfterResult_Routine());
-}
-
-// Stands for the result popup's closing: it shows the result for a moment.
-Engine::Routine Core::AfterResult_Routine() {
-    co_await Engine::RealSeconds{2};
-    RestartWithCurtain();
-}
-
-void Core::RestartWithCurtain() {
-    Engine::Log::Debug("[Core] (no advertiser) No interstitial between runs; the lives stay");
-    Framework::Curtain* c = curtain.Get();
-    // A curtain on its way in would not answer: the run then starts without it.
-    if (!c || c->CurState == Framework::Curtain::State::In) {
-        adsWasShown = false;
-        Restart(false);
-        return;
-    }
-    Engine::Handle<Core> self = this;
-    c->Open(true, std::nullopt, false, [self] {
-        Core* core = self.Get();
-        if (!core) return;
-        core->adsWasShown = false;
-        core->Restart(false);
-        if (Framework::Curtain* open = core->curtain.Get()) open->Close();
-    });
-}
-
-void Core::RestartFromPause() {
-    StopRunRoutines();
-    RestartWithCurtain();
 }
 
 void Core::Quit(bool) { StopRunRoutines(); }

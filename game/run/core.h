@@ -9,7 +9,8 @@
 //   3. enabled in stage    the equipped skin, the rains from the balance, the rocket dressed, Restart, the
 //                          lightning routine, the stored frame-rate calibration
 //   4. Restart             a new run: map, camera, shuffle, rocket placed, state Go (flight step, UFO cycle)
-//   5. "YouLose" of the rocket's death effect -> Defeat -> the result is recorded -> RestartWithCurtain
+//   5. "YouLose" of the rocket's death effect -> Defeat -> the result popup, the run reported -> the popup
+//      closed -> RestartWithCurtain (core_between_runs.cpp)
 // Every state change stops the flight step, the UFO cycle and the super-reaper routine (the lightning
 // routine lives from the enabling on). Contacts come from the skin and the UFO in the physics callbacks
 // between frames; a fatal one leaves the death to the next flight step.
@@ -25,6 +26,7 @@
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "game/data/offer_data.h"
+#include "game/popup.h"
 #include "game/rich_notified.h"
 #include "game/run/run_screen.h"
 #include "game/world/meteor_kind.h"
@@ -43,6 +45,7 @@ class Poolable;
 namespace Velorin {
 
 class ActionCamera;
+class Advertiser;
 class App;
 class Area;
 class AsteroidParticle;
@@ -68,6 +71,7 @@ class SyringeParticle;
 class Ufo;
 class UfoBadge;
 class UltaEffect;
+class VictoryPopup;
 namespace Data {
 struct RocketData;
 }
@@ -325,8 +329,15 @@ public:
     void Bullet_MeteorRuined(Engine::Collider* collider);
     // An object taken from the run pool.
     void Pool_Got(Framework::Poolable* poolable);
-    // Between runs: the result popup, the run reported to the player.
+    // --- between runs (core_between_runs.cpp) ---
+    PopupShowing<VictoryPopup> victoryPopup;  // the result popup of the last run
+    int64_t wasPaused = 0;                    // wall clock of the last application pause, UTC microseconds
+    Engine::Handle<Advertiser> advertiser;    // found at creation
+    // The result popup taken and initialized, the run reported to the player with its handlers; its
+    // closing restarts behind the curtain.
     void ShowVictoryPopup();
+    // The host's notification: paused, or back (then the pause popup after a long absence).
+    void OnApplicationPause(bool paused);
 
     // --- director hooks ---
     void InjectDependencies() override;
@@ -456,6 +467,14 @@ private:
     void StateActions();
     void SubscribeUfo(Ufo& u);
     void Defeat();
+    void Curtain_Opened(bool needShowAds);
+    // Uncovers the new run; the lives are refilled once the curtain is down when asked.
+    void CloseCurtain(bool refillLifes);
+    void LoadAdvertIfNeeded();
+    // Without a result popup (a scene without the "Popups" pool) the result stays a moment.
+    Engine::Routine AfterResult_Routine();
+    // The application's focus as the window reports it, turned into pause and resume.
+    void FollowApplicationFocus();
     void StopRunRoutines();
     void LookUpEquipedSkin();
     void InitRains();
@@ -493,7 +512,6 @@ private:
     Engine::Routine UfoCycle_Routine();
     Engine::Routine VideoMode_Routine();
     Engine::Routine ShakeAttempt_Routine(Engine::Handle<Framework::Poolable> explosion, int kind);
-    Engine::Routine AfterResult_Routine();
 
     // --- contacts ---
     // The effect under `on` at local zero; ended runs when it goes back (at once when there is none).
@@ -509,6 +527,7 @@ private:
     void AddCounter(int32_t RocketTask::*counter, Engine::Event<int32_t, int32_t, int32_t>& changed);
 
     Engine::RoutineHandle flight_, ufoCycle_, lightning_, video_, afterResult_;
+    bool applicationFocused_ = true;
     int32_t clicks_ = 0;
     double lastClick_ = -1;
     Engine::EventToken equipedToken_ = 0;

@@ -369,6 +369,7 @@ Engine::Routine Core::Lightning_Routine() {
 // --- development input ---
 
 void Core::Update() {
+    FollowApplicationFocus();
     if (!app || !app->IsDevelopment()) return;
     Engine::Input& input = world().input();
     constexpr Engine::KeyCode kShakes[] = {Engine::KeyCode::Alpha0, Engine::KeyCode::Alpha1, Engine::KeyCode::Alpha2};

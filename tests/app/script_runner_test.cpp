@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
 #include "engine/ui/pressable.h"
 #include "framework/autopilot.h"
@@ -57,7 +58,8 @@ struct ScriptRunnerTest : ::testing::Test {
                                    [this](const std::string& path) {
                                        shots.push_back(path);
                                        return shotsWritten;
-                                   }};
+                                   },
+                                   {}};  // popups opened by the pool's own Get
     std::unique_ptr<App::ScriptRunner> runner;
 };
 
@@ -182,6 +184,17 @@ TEST_F(ScriptRunnerTest, KeysGoThroughTheInputOneStepAFrame) {
     Run();
     EXPECT_TRUE(runner->finished()) << runner->failure();
     EXPECT_EQ(keys, (Strings{"Space-down ", "Space-up ", "F11-down ", "", "F11-up "}));
+}
+
+TEST_F(ScriptRunnerTest, TypedTextGoesIntoTheFieldTheScriptTappedAndBackspaceTakesItBack) {
+    Engine::RectTransform* box = ui.Box("Field", {200, 150}, {200, 40});
+    auto* field = box->gameObject().AddComponent<Engine::InputField>();
+    field->textComponent = box->gameObject().AddComponent<Engine::Label>();
+    box->gameObject().SetActive(true);
+    Load("tap Field\ntype \"Zed Nova \"\npress Backspace\nrelease Backspace\ntype \u00e9");
+    Run();
+    EXPECT_TRUE(runner->finished()) << runner->failure();
+    EXPECT_EQ(field->text(), "Zed Nova\u00e9") << "each step's text read once, the key between them";
 }
 
 struct Dragger : Engine::Component, Engine::BeginDragHandler, Engine::DragHandler, Engine::EndDragHandler {

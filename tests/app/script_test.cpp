@@ -30,6 +30,8 @@ const Good kGood[] = {
     {"tap-text Say \"hi\"", Kind::TapText, "Say \"hi\""},
     {"tap-text Jouer à nouveau", Kind::TapText, "Jouer à nouveau"},
     {"open Rating", Kind::Open, "Rating"},
+    {"type Zed Nova", Kind::Type, "Zed Nova"},
+    {"type \"  two  spaces \"", Kind::Type, "  two  spaces "},
     {"screenshot shots/one.png", Kind::Screenshot, "shots/one.png"},
     {"expect-log \"[Curtain] Closed\"", Kind::ExpectLog, "[Curtain] Closed"},
     {"expect-log [Curtain] Closed", Kind::ExpectLog, "[Curtain] Closed"},
@@ -110,8 +112,8 @@ struct Bad {
 };
 
 const Bad kBad[] = {
-    {"jump", "line 1: unknown step \"jump\" (the steps are: wait, tap, tap-text, press, release, drag, open, "
-             "autopilot, screenshot, expect-log)"},
+    {"jump", "line 1: unknown step \"jump\" (the steps are: wait, tap, tap-text, press, release, type, drag, "
+             "open, autopilot, screenshot, expect-log)"},
     {"Wait 1", "line 1: unknown step \"Wait\"..."},
     {"wait 1\n\n# fine\nbogus 2", "line 4: unknown step \"bogus\"..."},
     {"wait", "line 1: wait needs SECONDS (wait SECONDS)"},
@@ -129,6 +131,7 @@ const Bad kBad[] = {
     {"tap-text \"Play", "line 1: the closing quote of the text is missing"},
     {"tap-text \"Play\" now", "line 1: extra argument \"now\" after the quoted text (tap-text TEXT)"},
     {"open", "line 1: open needs a POPUP (open POPUP)"},
+    {"type", "line 1: type needs a TEXT (type TEXT)"},
     {"screenshot", "line 1: screenshot needs a FILE (screenshot FILE)"},
     {"expect-log", "line 1: expect-log needs a TEXT (expect-log TEXT)"},
     {"press", "line 1: press needs KEY (press KEY)"},

@@ -1,6 +1,7 @@
 // A whole run of the game as it ships, headless: the start-up scene with the application's services, the
 // player's tap on the curtain, a run flown by scripted controls from the start zone until the rocket is
-// destroyed, its result recorded in the saved profile, and the next run started behind the curtain.
+// destroyed, its result recorded in the saved profile and shown in the result popup, and the next run
+// started behind the curtain once the popup is closed.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,11 +16,13 @@
 #include "framework/button.h"
 #include "framework/curtain.h"
 #include "framework/director.h"
+#include "framework/popup_gear.h"
 #include "game/progress/crypto.h"
 #include "game/progress/player.h"
 #include "game/progress/player_cache.h"
 #include "game/run/core.h"
 #include "game/run/rocket.h"
+#include "game/screens/victory_popup.h"
 #include "game/world/entity.h"
 #include "game/world/mission.h"
 #include "tests/support/test_support.h"
@@ -145,7 +148,13 @@ TEST_F(WholeRunTest, ARunFlownFromTheStartZoneToTheRocketsEndLandsInTheSavedProf
     EXPECT_NEAR(best->second.time, time, 1e-4);
     EXPECT_EQ(record.totalScore, score);
 
-    // The next run comes behind the curtain.
+    // The result popup shows the run; once all of it is out, closing it brings the next run behind the curtain.
+    Velorin::VictoryPopup* victory = core->victoryPopup.Get();
+    ASSERT_NE(victory, nullptr) << "the result popup is out";
+    ASSERT_TRUE(Until([&] { return victory->bubbleState == Velorin::VictoryPopup::BubbleState::Finished; }, 10));
+    EXPECT_EQ(victory->score, score);
+    EXPECT_EQ(core->GetState(), Core::State::Defeat) << "the next run waits for the popup";
+    victory->Gear->Close(true);
     ASSERT_TRUE(Until([&] { return core->GetState() == Core::State::Go && core->GetRocketTask() != task; }, 10));
     EXPECT_TRUE(Until([&] { return !curtain->IsOpened(); }, 5)) << "the curtain has gone again";
     EXPECT_GT(core->GetRocketTask()->health, 0);

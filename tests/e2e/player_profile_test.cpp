@@ -6,19 +6,11 @@
 #include <regex>
 
 #include "run_program.h"
+#include "scripted_play.h"
 
 namespace {
 
 using Json = nlohmann::json;
-
-// The player's profile as velorin-tool prints it.
-Json ProfileOf(const std::filesystem::path& data) {
-    auto shown = Testing::RunProgram(VELORIN_TOOL, {"--data-dir", data.string(), "profile"});
-    EXPECT_EQ(shown.exitCode, 0) << shown.output;
-    Json profile = Json::parse(shown.output, nullptr, false);
-    EXPECT_FALSE(profile.is_discarded()) << shown.output;
-    return profile;
-}
 
 TEST(PlayerProfileTest, TheFirstStartMakesANewPlayerAndTheNextRestoresIt) {
     auto data = Testing::TempDir("player_profile");
@@ -29,7 +21,7 @@ TEST(PlayerProfileTest, TheFirstStartMakesANewPlayerAndTheNextRestoresIt) {
     ASSERT_EQ(first.exitCode, 0) << first.output;
     ASSERT_TRUE(std::filesystem::is_regular_file(data / "Player_Main")) << first.output;
 
-    Json player = ProfileOf(data)["playerData"];
+    Json player = Testing::SavedProfile(data)["playerData"];
     const std::string nickname = player.value("n", "");
     int avatar = std::stoi(player.value("a", "0"));
     EXPECT_GE(avatar, 1);
@@ -45,7 +37,7 @@ TEST(PlayerProfileTest, TheFirstStartMakesANewPlayerAndTheNextRestoresIt) {
     ASSERT_EQ(second.exitCode, 0) << second.output;
     EXPECT_NE(second.output.find("[Player] Restored \"" + nickname + "\""), std::string::npos) << second.output;
     EXPECT_EQ(second.output.find("[Player] New player"), std::string::npos);
-    Json again = ProfileOf(data)["playerData"];
+    Json again = Testing::SavedProfile(data)["playerData"];
     EXPECT_EQ(again["n"], nickname);
     EXPECT_EQ(again["a"], player["a"]);
     EXPECT_EQ(again["rg"], player["rg"]);

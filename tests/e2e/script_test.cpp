@@ -5,6 +5,7 @@
 
 #include "engine/render/bitmap_io.h"
 #include "run_program.h"
+#include "scripted_play.h"
 
 namespace {
 
@@ -26,21 +27,11 @@ size_t IndexOf(const std::vector<std::string>& lines, const std::string& line) {
 
 bool Greenish(Engine::Color c) { return c.g > c.r + 0.25f && c.g > c.b; }
 
-struct Played {
-    Testing::ProgramResult result;
-    fs::path dir;
-};
+using Testing::Played;
 
 Played Play(const std::string& name, const std::string& script, std::vector<std::string> args = {"--headless"},
             const Testing::RunOptions& options = {}) {
-    Played p;
-    p.dir = TempDir(name);
-    Testing::WriteAll(p.dir / "play.txt", script);
-    args.insert(args.end(), {"--data-dir", (p.dir / "data").string(), "--script", (p.dir / "play.txt").string()});
-    Testing::RunOptions run = options;
-    run.workingDirectory = p.dir;  // screenshots named without a folder land here
-    p.result = RunProgram(VELORIN_BINARY, args, run);
-    return p;
+    return Testing::PlayScript(TempDir(name), script, std::move(args), options);
 }
 
 TEST(ScriptTest, APlayerTapsPlayOnTheStartScreenByNameOrByItsLabel) {
@@ -69,9 +60,11 @@ TEST(ScriptTest, APlayerTapsPlayOnTheStartScreenByNameOrByItsLabel) {
 }
 
 TEST(ScriptTest, PopupsOpenFromThePoolAndTheirButtonsAreTappedByTheirText) {
+    // The run without input ends at once; the ratings open over its result.
     Played p = Play("script_popup",
                     "tap-text Play\n"
-                    "wait 3\n"
+                    "wait 6\n"
+                    "expect-log \"Core.State: Defeat\"\n"
                     "open Rating\n"
                     "wait 1.5\n"
                     "expect-log OpenRatingPopup\n"
@@ -88,7 +81,7 @@ TEST(ScriptTest, PopupsOpenFromThePoolAndTheirButtonsAreTappedByTheirText) {
         return c.r + c.g + c.b;
     };
     auto lines = p.result.Lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Script] line 6: tapped at 330, 206"), lines.end())
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Script] line 7: tapped at 330, 206"), lines.end())
         << p.result.output;
     EXPECT_GT(brightness(300, 180), brightness(60, 180) + 0.1f);
 }
@@ -96,7 +89,7 @@ TEST(ScriptTest, PopupsOpenFromThePoolAndTheirButtonsAreTappedByTheirText) {
 TEST(ScriptTest, ANameThatMatchesNothingFailsAfterTheTimeOut) {
     Played p = Play("script_nothing", "wait 1\ntap Nowhere\nexpect-log never\n");
     EXPECT_EQ(p.result.exitCode, 1) << p.result.output;
-    EXPECT_NE(p.result.output.find("line 2: no active object or button named \"Nowhere\" after 10 s"), std::string::npos)
+    EXPECT_NE(p.result.output.find("line 2: no active object or button named \"Nowhere\" after 30 s"), std::string::npos)
         << p.result.output;
     EXPECT_EQ(p.result.output.find("line 3"), std::string::npos) << "the script stopped there";
 }
@@ -125,8 +118,8 @@ TEST(ScriptTest, AFileThatIsNoScriptStopsTheGameBeforeAnythingRuns) {
         {dir, "it is a folder"},
         {dir / "huge.txt", "it is larger than 1048576 bytes"},
         {dir / "latin1.txt", "line 2: the text is not UTF-8"},
-        {dir / "unknown.txt", "line 3: unknown step \"jump\" (the steps are: wait, tap, tap-text, press, release, drag, "
-                              "open, autopilot, screenshot, expect-log)"},
+        {dir / "unknown.txt", "line 3: unknown step \"jump\" (the steps are: wait, tap, tap-text, press, release, type, "
+                              "drag, open, autopilot, screenshot, expect-log)"},
         {dir / "extra.txt", "line 1: extra argument \"2\" (wait SECONDS)"},
         {dir / "number.txt", "line 2: \"soon\" is not a number (wait SECONDS)"},
         {dir / "key.txt", "line 1: unknown key \"Hyper\" (keys: Space, Enter, Escape, Tab, Backspace, Delete, Left, "

@@ -162,6 +162,24 @@ TEST_F(PurchaserTest, ConfirmedClaimsCompleteThePurchase) {
     EXPECT_EQ(announced.size(), 2u) << "bought again";
 }
 
+TEST_F(PurchaserTest, AClaimantThatAddsTheGemsAtOnceCompletesThePurchaseOnce) {
+    // A shop with no gem counter to fly to: the gems are added, saved and confirmed inside GemsBought.
+    int64_t before = Gems();
+    purchaser->GemsBought.Subscribe([this](int32_t gems) {
+        if (!purchaser->ClaimGems()) return;
+        player->AddGems(gems);
+        player->SaveCache();
+        purchaser->ConfirmGems();
+    });
+    Buy("gems5000");
+    EXPECT_EQ(SavedGems(), before + 5000);
+    EXPECT_FALSE(purchaser->HasClaimedGems());
+    EXPECT_NE(Testing::ReadAll(w.dir / EmbeddedStore::kReceiptsFile).find("\"complete\""), std::string::npos);
+    Start();
+    EXPECT_EQ(announced, (std::vector<int32_t>{5000})) << "not delivered again at the next start";
+    EXPECT_EQ(SavedGems(), before + 5000);
+}
+
 TEST_F(PurchaserTest, RemovalOfAdvertsIsRestoredAtANewStartWithoutTheMessage) {
     Buy("remove_ads");
     EXPECT_TRUE(player->IsAdsRemoved());

@@ -1,0 +1,131 @@
+// The built game played by a script to the end of a run and on: the result popup comes out, its continue
+// button starts the next run behind the curtain, and the run is in the saved profile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "run_program.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+// The first line at or after `from` that holds the text; lines.size() when none does.
+size_t Find(const std::vector<std::string>& lines, const std::string& text, size_t from = 0) {
+    for (size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::string::npos) return i;
+    return lines.size();
+}
+
+TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNextRun) {
+    fs::path dir = Testing::TempDir("victory_run");
+    Testing::WriteAll(dir / "play.txt",
+                      "tap-text Play\n"
+                      "wait 6                          # a run without input ends by itself\n"
+                      "expect-log \"Core.State: Defeat\"\n"
+                      "expect-log \"[VictoryPopup]\"\n"
+                      "tap Continue                    # there once every bubble is out\n"
+                      "wait 3\n");
+    Testing::RunOptions options;
+    options.workingDirectory = dir;
+    Testing::ProgramResult run = Testing::RunProgram(
+        VELORIN_BINARY,
+        {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string()},
+        options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = run.Lines();
+    const size_t defeat = Find(lines, "Core.State: Defeat");
+    const size_t shown = Find(lines, "[VictoryPopup]", defeat);
+    const size_t tapped = Find(lines, "[Script] line 5: tapped at", shown);
+    const size_t next = Find(lines, "Core.State: Go", tapped);
+    ASSERT_LT(shown, lines.size()) << run.output;
+    ASSERT_LT(tapped, lines.size()) << run.output;
+    EXPECT_LT(next, lines.size()) << "the next run starts after the tap\n" << run.output;
+    EXPECT_LT(Find(lines, "[Curtain] Closed", next), lines.size()) << "and the curtain goes again";
+
+    // "[VictoryPopup] 12 plasma in 1.5 s after a total of 0: 0 gems"
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lines[shown], m,
+                                  std::regex(R"(\] (\d+) plasma in ([0-9.]+) s after a total of 0)")))
+        << lines[shown];
+    const int score = std::stoi(m[1]);
+    const double time = std::stod(m[2]);
+
+    Testing::ProgramResult shownProfile =
+        Testing::RunProgram(VELORIN_TOOL, {"--data-dir", (dir / "data").string(), "profile"});
+    ASSERT_EQ(shownProfile.exitCode, 0) << shownProfile.output;
+    Json record = Json::parse(shownProfile.output, nullptr, false)["playerData"];
+    ASSERT_TRUE(record.is_object()) << shownProfile.output;
+    EXPECT_GE(record.value("ts", -1), score) << "the run is in the total";
+    ASSERT_TRUE(record["cm"].contains("m1")) << shownProfile.output;
+    EXPECT_EQ(record["cm"]["m1"].value("s", -1), score) << "the first run is the best";
+    EXPECT_NEAR(record["cm"]["m1"].value("t", -1.0), time, 0.01);
+    fs::remove_all(dir);
+}
+
+TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt) {
+    fs::path dir = Testing::TempDir("victory_scene");
+    Testing::ProgramResult run = Testing::RunProgram(
+        VELORIN_BINARY, {"--headless", "--scene", "victory", "--seconds", "12", "--data-dir",
+                         (dir / "data").string(), "--screenshot", (dir / "victory.png").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = run.Lines();
+    const size_t shown = Find(lines, "[VictoryPopup] 180 plasma in 83.4 s after a total of 2300: 2 gems");
+    EXPECT_LT(Find(lines, "[VictoryShowcase] Made-up rivals answer", shown), lines.size()) << run.output;
+    EXPECT_LT(Find(lines, "[VictoryPopup] 2 gems added", shown), lines.size()) << run.output;
+    for (const char* missing : {"No sprite", "No such state", "No such family", "No text for the term"})
+        EXPECT_EQ(run.output.find(missing), std::string::npos) << missing << "\n" << run.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "victory.png"));
+
+    Testing::ProgramResult shownProfile =
+        Testing::RunProgram(VELORIN_TOOL, {"--data-dir", (dir / "data").string(), "profile"});
+    Json record = Json::parse(shownProfile.output, nullptr, false)["playerData"];
+    ASSERT_TRUE(record.is_object()) << shownProfile.output;
+    EXPECT_EQ(record.value("ts", -1), 2300 + 180);
+    EXPECT_EQ(record.value("g", -1), 2);
+    fs::remove_all(dir);
+}
+
+TEST(VictoryRunTest, OnTheLastLifeTheRestartShowsTheAdvertBehindTheCurtainAndThenRefillsTheLives) {
+    // The scene's player stands past the balance's adsStart: each restart with an advert ready spends a life.
+    fs::path dir = Testing::TempDir("victory_advert");
+    Testing::WriteAll(dir / "play.txt",
+                      "wait 10\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "tap Continue\n"
+                      "wait 1\n"
+                      "expect-log \"Between runs: 2 lives before, 1 now; no advert\"\n"
+                      "wait 60                          # the next run ends\n"
+                      "tap Continue\n"
+                      "wait 7                           # the advert can be closed after 5 s\n"
+                      "tap Close\n"
+                      "wait 4\n");
+    Testing::RunOptions options;
+    options.workingDirectory = dir;
+    Testing::ProgramResult run =
+        Testing::RunProgram(VELORIN_BINARY,
+                            {"--headless", "--scene", "victory", "--data-dir", (dir / "data").string(),
+                             "--script", (dir / "play.txt").string()},
+                            options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = run.Lines();
+    const size_t decided = Find(lines, "[Core] Between runs: 1 lives before, 0 now; an advert first");
+    const size_t opened = Find(lines, "[Advertiser] Interstitial_OnAdOpening", decided);
+    const size_t closed = Find(lines, "[Advertiser] Interstitial_OnAdClosed", opened);
+    const size_t next = Find(lines, "Core.State: Go", closed);
+    const size_t refilled = Find(lines, "[Core] The lives are refilled after the advert", next);
+    ASSERT_LT(refilled, lines.size()) << run.output;
+    EXPECT_EQ(Find(lines, "Core.State: Go", decided), next) << "the next run waits for the advert";
+    fs::remove_all(dir);
+}
+
+}  // namespace
