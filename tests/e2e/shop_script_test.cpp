@@ -82,8 +82,9 @@ TEST(ShopScriptTest, APackIsPaidAnAdvertWatchedToItsEndPaysAndABoughtSkinIsWornA
                                               "[Analytics] earn_virtual_currency value=5000",
                                               "[Advertiser] Rewarded_OnAdRewarded",
                                               "[WatchAds] CountToGive: " + advert,
-                                              "[Analytics] earn_virtual_currency value=" + advert,
+                                              // The advert's gems fly to the run's gem counter once it is closed.
                                               "[Advertiser] Rewarded_OnAdClosed",
+                                              "[Analytics] earn_virtual_currency value=" + advert,
                                               "[Analytics] BuyOffer id=",
                                               "[Analytics] EquipOffer id="};
     size_t at = 0;
