@@ -64,11 +64,12 @@ private:
             Engine::Log::Error("[VictoryShowcase] The game has no player");
             co_return;
         }
-        // The showcase's player knows the rocket HUD, has rated the game and has had today's awards: the
-        // tutorial hand and the run-start prompts stay out of the result popup's way.
+        // The showcase's player knows the rocket HUD, has rated the game, keeps its nickname and has had
+        // today's awards: the tutorial hand and the run-start prompts stay out of the result popup's way.
         if (player->profile) {
             player->profile->tutorialHudShowed = true;
             player->profile->rateState = Velorin::RateState::Rated;
+            player->profile->nicknameChangingDecided = true;
         }
         if (auto* ui = Get<Velorin::CoreUI>("CoreUI"); ui && ui->dailyPrompts) ui->dailyPrompts->dailyAwardsShownCounter = -1;
         record->totalScore = kTotalBefore;
