@@ -21,6 +21,9 @@
 #include "game/progress/player.h"
 #include "game/progress/player_cache.h"
 #include "game/run/core.h"
+#include "game/data/player_profile.h"
+#include "game/screens/core_ui.h"
+#include "game/screens/daily_prompts.h"
 #include "game/screens/victory_popup.h"
 
 namespace Content {
@@ -63,6 +66,14 @@ private:
             Engine::Log::Error("[VictoryShowcase] The game has no player");
             co_return;
         }
+        // The showcase's player knows the rocket HUD, has rated the game, keeps its nickname and has had
+        // today's awards: the tutorial hand and the run-start prompts stay out of the result popup's way.
+        if (player->profile) {
+            player->profile->tutorialHudShowed = true;
+            player->profile->rateState = Velorin::RateState::Rated;
+            player->profile->nicknameChangingDecided = true;
+        }
+        if (auto* ui = Get<Velorin::CoreUI>("CoreUI"); ui && ui->dailyPrompts) ui->dailyPrompts->dailyAwardsShownCounter = -1;
         record->totalScore = kTotalBefore;
         record->compete = true;
         // A player of that many runs has found the rocket HUD and rated the game: no tutorial hand or

@@ -85,7 +85,10 @@ Engine::Routine CoreUI::TutorialHand_Routine() {
         // The hand is for a person: an engaged autopilot's time does not count.
         const Framework::Autopilot* autopilot = Framework::Autopilot::Of(world());
         if (autopilot && autopilot->IsEngaged()) continue;
-        if (RocketAlive() && rocketHud && rocketHud->GetAlpha() == 0) hidden += world().time().deltaTime;
+        // Only a run under way counts, with nothing over it (a result or a pause popup).
+        const Core* c = core.Get();
+        const bool running = c && c->GetState() == Core::State::Go && !(popups && popups->IsGotAny());
+        if (running && RocketAlive() && rocketHud && rocketHud->GetAlpha() == 0) hidden += world().time().deltaTime;
     }
     if (hidableCg) {
         hidableCg->blocksRaycasts = false;

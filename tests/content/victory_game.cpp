@@ -7,8 +7,11 @@
 #include "framework/director.h"
 #include "framework/pool.h"
 #include "game/data/player_data.h"
+#include "game/data/player_profile.h"
 #include "game/progress/player.h"
 #include "game/run/core.h"
+#include "game/screens/core_ui.h"
+#include "game/screens/daily_prompts.h"
 #include "game/screens/victory_popup.h"
 #include "platform/ads/ad_service.h"
 
@@ -25,6 +28,14 @@ bool VictoryGame::Start() {
     if (!core) return false;
     // The run's own death would bring a result popup of its own in between.
     core->godMode = true;
+    // Nor may the in-game screen's run-start prompts or tutorial hand come over the result popup.
+    if (auto* ui = game.Director()->Get<Velorin::CoreUI>("CoreUI"); ui && ui->dailyPrompts)
+        ui->dailyPrompts->dailyAwardsShownCounter = -1;
+    if (const auto& profile = game.Player()->profile) {
+        profile->tutorialHudShowed = true;
+        profile->rateState = Velorin::RateState::Rated;
+        profile->nicknameChangingDecided = true;
+    }
     for (int i = 0; i < 600 && !(core->GetState() == Velorin::Core::State::Go && core->GetRocketTask());
          ++i) {
         if (core->GetState() == Velorin::Core::State::Defeat)

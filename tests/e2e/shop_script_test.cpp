@@ -82,8 +82,8 @@ TEST(ShopScriptTest, APackIsPaidAnAdvertWatchedToItsEndPaysAndABoughtSkinIsWornA
                                               "[Analytics] earn_virtual_currency value=5000",
                                               "[Advertiser] Rewarded_OnAdRewarded",
                                               "[WatchAds] CountToGive: " + advert,
-                                              // Paid when the gems have flown to the counter: before
-                                              // or after the advert's close.
+                                              // The advert's gems fly to the run's gem counter once it is closed.
+                                              "[Advertiser] Rewarded_OnAdClosed",
                                               "[Analytics] earn_virtual_currency value=" + advert,
                                               "[Analytics] BuyOffer id=",
                                               "[Analytics] EquipOffer id="};
