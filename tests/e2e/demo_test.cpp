@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
 constexpr int kRuns = 10;
-constexpr const char* kSeed = "2";
-constexpr const char* kSeconds = "900";
+constexpr const char* kSeed = "27";
+constexpr const char* kSeconds = "800";
 
 TEST(DemoTest, TheAutopilotPlaysTenRunsThroughTheResultPopupsAndEveryResultReachesTheProfile) {
     fs::path dir = Testing::TempDir("demo");
