@@ -18,18 +18,20 @@
 
 namespace {
 
-// One window for the whole run, as the program keeps one over its reloads; null (with why) if none opens.
-App::Display* Window(std::string& error) {
+// One window for the whole run, as the program keeps one over its reloads; null (the benchmark skipped
+// with why) if none opens.
+App::Display* Window(benchmark::State& state) {
     static std::optional<App::Display> display;
     static std::string why;
     if (!display) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_RENDER_DRIVER", "software", 0);
         display.emplace();
-        if (!display->Open(App::Options{}, false, why)) why = why.empty() ? "no window" : why;
+        if (!display->Open(App::Options{}, false, why) && why.empty()) why = "no window";
     }
-    error = why;
-    return display->windowed() ? &*display : nullptr;
+    if (display->windowed()) return &*display;
+    state.SkipWithError(why.c_str());
+    return nullptr;
 }
 
 void Report(benchmark::State& state, double perFrame) {
@@ -38,12 +40,8 @@ void Report(benchmark::State& state, double perFrame) {
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-    std::string error;
-    App::Display* display = Window(error);
-    if (!display) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    App::Display* display = Window(state);
+    if (!display) return;
     Engine::World world;
     Engine::LogCapture quiet;
     App::Presentation presentation(world, *display);
@@ -56,12 +54,8 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
 
 void BM_BusyRunFrame(benchmark::State& state) {
-    std::string error;
-    App::Display* display = Window(error);
-    if (!display) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
+    App::Display* display = Window(state);
+    if (!display) return;
     Bench::BusyRun run(true, display);
     if (!run.core || !run.flown) {
         state.SkipWithError("the run did not start");
