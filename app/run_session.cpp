@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/autotap.h"
+#include "app/demo_pilot.h"
 #include "engine/format.h"
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -90,6 +91,8 @@ void RunSession::Attach(Engine::GameObject& main, Engine::ScriptedInputSource& i
     Engine::World& world = main.world();
     // Nobody else taps the start screen's play button of a headless game.
     if (!options_.autotap && (options_.headless || options_.autopilot)) main.AddComponent<AutoTap>(input);
+    // Without a number of runs the autopilot plays the whole game, its screens between runs included.
+    if (options_.autopilot && !options_.runs && !replay_) main.AddComponent<DemoPilot>(input);
     auto* series = main.AddComponent<Velorin::RunSeries>();
     if (options_.autopilot) {
         auto* on = main.AddComponent<AutopilotSwitch>();

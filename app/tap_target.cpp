@@ -1,6 +1,7 @@
 #include "app/tap_target.h"
 
 #include <functional>
+#include <vector>
 
 #include "engine/format.h"
 #include "engine/render/camera.h"
@@ -114,13 +115,14 @@ void VisitActive(GameObject& go, const std::function<void(GameObject&)>& f) {
     for (Engine::Transform* child : go.transform().children()) VisitActive(child->gameObject(), f);
 }
 
-// The best of the objects the filter accepts, in hierarchy order among equals.
-std::optional<TapTarget> Best(Engine::World& world, const std::function<bool(GameObject&)>& accept, std::string& note) {
+// The best of the objects the filter accepts below the roots, in hierarchy order among equals.
+std::optional<TapTarget> Best(Engine::World& world, const std::vector<GameObject*>& roots,
+                              const std::function<bool(GameObject&)>& accept, std::string& note) {
     note.clear();
     Rank best = Rank::None;
     TapTarget target;
-    for (Engine::Transform* root : world.roots())
-        VisitActive(root->gameObject(), [&](GameObject& go) {
+    for (GameObject* root : roots)
+        VisitActive(*root, [&](GameObject& go) {
             if (!accept(go)) return;
             Vector2 point;
             std::string why;
@@ -135,6 +137,12 @@ std::optional<TapTarget> Best(Engine::World& world, const std::function<bool(Gam
     if (best == Rank::None) return std::nullopt;
     note.clear();
     return target;
+}
+
+std::vector<GameObject*> Roots(Engine::World& world) {
+    std::vector<GameObject*> roots;
+    for (Engine::Transform* root : world.roots()) roots.push_back(&root->gameObject());
+    return roots;
 }
 
 // The text as shown: tags and sprites left out, runs of spaces and line breaks as one space.
@@ -176,13 +184,17 @@ bool ShowsText(const GameObject& button, const std::string& text) {
 }  // namespace
 
 std::optional<TapTarget> FindTapTargetByName(Engine::World& world, std::string_view name, std::string& note) {
-    return Best(world, [&](GameObject& go) { return go.name() == name; }, note);
+    return Best(world, Roots(world), [&](GameObject& go) { return go.name() == name; }, note);
+}
+
+std::optional<TapTarget> FindTapTargetIn(Engine::GameObject& root, std::string_view name, std::string& note) {
+    return Best(root.world(), {&root}, [&](GameObject& go) { return go.name() == name; }, note);
 }
 
 std::optional<TapTarget> FindTapTargetByText(Engine::World& world, std::string_view text, std::string& note) {
     const std::string wanted = Shown(text, false);
     return Best(
-        world,
+        world, Roots(world),
         [&](GameObject& go) {
             bool interactable = false;
             return IsButton(go, interactable) && ShowsText(go, wanted);

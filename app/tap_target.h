@@ -11,8 +11,9 @@
 #include "engine/math.h"
 
 namespace Engine {
+class GameObject;
 class World;
-}
+}  // namespace Engine
 
 namespace App {
 
@@ -22,6 +23,8 @@ struct TapTarget {
 
 // The target of that object name, or none with why not in note (empty when nothing has the name).
 std::optional<TapTarget> FindTapTargetByName(Engine::World& world, std::string_view name, std::string& note);
+// The same, only among the object and what lies below it.
+std::optional<TapTarget> FindTapTargetIn(Engine::GameObject& root, std::string_view name, std::string& note);
 // The button one of whose labels shows the text (rich-text tags aside, spaces at the ends ignored).
 std::optional<TapTarget> FindTapTargetByText(Engine::World& world, std::string_view text, std::string& note);
 
