@@ -59,14 +59,15 @@ int CountOf(const std::string& text, const std::string& fragment) {
 
 TEST_F(HttpLinkTest, ATokenIsRenewedBeforeItExpiresAndOnceWhenTheServerRefusesIt) {
     TestServer server(folder);
-    ASSERT_TRUE(server.Start({"--token-lifetime", "3"})) << server.Output();
+    // Lifetimes long enough that a loaded machine signs in and writes well before the renewal is due.
+    ASSERT_TRUE(server.Start({"--token-lifetime", "6"})) << server.Output();
     client = RemoteClient(queue, server.Url(), folder);
     User me = SignIn();
     const std::string name = "players/" + me.uid + "/n";
     ASSERT_TRUE(Set(name, "\"Early\"")->Succeeded());
     EXPECT_EQ(CountOf(server.Output(), "POST /auth/refresh 200"), 0);
-    // Within the last 1.75 s of its 3 the token is renewed before it is presented again.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Within the last 2.5 s of its 6 the token is renewed before it is presented again.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3800));
     auto late = Set(name, "\"Late\"");
     ASSERT_TRUE(late && late->Succeeded()) << late->error;
     EXPECT_EQ(CountOf(server.Output(), "POST /auth/refresh 200"), 1);
