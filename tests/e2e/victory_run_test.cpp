@@ -90,6 +90,37 @@ TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt)
     fs::remove_all(dir);
 }
 
+// The result's gems button shows a rewarded advert watched to its end, which pays the run's gems again.
+TEST(VictoryRunTest, AnAdvertWatchedFromTheResultDoublesItsGemsOnce) {
+    fs::path dir = Testing::TempDir("victory_gems");
+    Testing::WriteAll(dir / "play.txt",
+                      "wait 10                          # the made-up result, its 2 gems paid\n"
+                      "tap MoreGems\n"
+                      "wait 16                          # the advert plays to its end\n"
+                      "tap Close\n"
+                      "wait 4\n");
+    Testing::RunOptions options;
+    options.workingDirectory = dir;
+    Testing::ProgramResult run = Testing::RunProgram(
+        VELORIN_BINARY,
+        {"--headless", "--scene", "victory", "--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string()},
+        options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> lines = run.Lines();
+    const size_t added = Find(lines, "[VictoryPopup] 2 gems added");
+    const size_t rewarded = Find(lines, "[Advertiser] Rewarded_OnAdRewarded", added);
+    const size_t paid = Find(lines, "[Analytics] earn_virtual_currency value=2", rewarded);
+    ASSERT_LT(paid, lines.size()) << run.output;
+    EXPECT_EQ(Find(lines, "[Analytics] earn_virtual_currency", paid + 1), lines.size()) << "paid once\n" << run.output;
+
+    Testing::ProgramResult shownProfile =
+        Testing::RunProgram(VELORIN_TOOL, {"--data-dir", (dir / "data").string(), "profile"});
+    Json record = Json::parse(shownProfile.output, nullptr, false)["playerData"];
+    ASSERT_TRUE(record.is_object()) << shownProfile.output;
+    EXPECT_EQ(record.value("g", -1), 4) << "the run's 2 gems and 2 more for the advert";
+    fs::remove_all(dir);
+}
+
 TEST(VictoryRunTest, OnTheLastLifeTheRestartShowsTheAdvertBehindTheCurtainAndThenRefillsTheLives) {
     // The scene's player stands past the balance's adsStart: each restart with an advert ready spends a life.
     fs::path dir = Testing::TempDir("victory_advert");
