@@ -126,22 +126,41 @@ TEST(AutopilotTest, AReplayEndsAsRecordedAndAnAlteredOneIsCaughtAtItsFrame) {
     std::filesystem::remove_all(dir);
 }
 
-// The best score of each player on the global board of the server's database, in order.
-std::vector<int64_t> GlobalBoard(const std::filesystem::path& db) {
+// The best score of each player on one kind of board ("global", "country", "daily") of the server's
+// database, in order.
+std::vector<int64_t> Board(const std::filesystem::path& db, const std::string& kind) {
     std::vector<int64_t> scores;
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT k1 FROM entries WHERE kind = 'global' ORDER BY k1", -1, &query,
-                               nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(handle, "SELECT k1 FROM entries WHERE kind = ?1 ORDER BY k1", -1, &query, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(query, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
             while (sqlite3_step(query) == SQLITE_ROW) scores.push_back(sqlite3_column_int64(query, 0));
+        }
         sqlite3_finalize(query);
     }
     sqlite3_close(handle);
     return scores;
 }
 
-TEST(AutopilotTest, TwoPlayersRunsAgainstAServerLandOnItsBoard) {
+// The profile view counts ("pv") of the players in the server's database, in order.
+std::vector<std::string> Views(const std::filesystem::path& db) {
+    std::vector<std::string> views;
+    sqlite3* handle = nullptr;
+    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(handle, "SELECT value FROM tree WHERE path LIKE 'players/%/pv' ORDER BY value", -1,
+                               &query, nullptr) == SQLITE_OK)
+            while (sqlite3_step(query) == SQLITE_ROW)
+                views.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(handle);
+    return views;
+}
+
+TEST(AutopilotTest, TwoPlayersRunsAgainstAServerLandOnItsBoardsOneViewsTheOtherAndAKillLosesNothing) {
     auto dir = TempDir("autopilot_online");
     Testing::ServerProcess server;
     ASSERT_TRUE(server.Start(VELORIN_SERVER, {"--db", (dir / "server.db").string(), "--listen", "127.0.0.1:0"}))
@@ -158,10 +177,27 @@ TEST(AutopilotTest, TwoPlayersRunsAgainstAServerLandOnItsBoard) {
         ASSERT_EQ(lines.size(), 3u);
         best.push_back(std::max(json::parse(lines[0])["score"].get<int64_t>(), json::parse(lines[1])["score"].get<int64_t>()));
     }
-    server.Signal(SIGINT);
-    ASSERT_EQ(server.Wait(), 0) << server.Output();
+    // The first player opens the world rating and the other's profile from its row: one view is counted.
+    auto other = RunProgram(VELORIN_TOOL, {"--data-dir", (dir / "9").string(), "profile"});
+    const std::string nickname = json::parse(other.output, nullptr, false)["playerData"].value("n", "");
+    ASSERT_FALSE(nickname.empty()) << other.output;
+    WriteAll(dir / "look.txt", "tap PlayButton\nwait 1\nopen Pause\nwait 1\nopen Rating\nwait 4\ntap-text \"" +
+                                   nickname + "\"\nwait 4\n");
+    auto look = RunProgram(VELORIN_BINARY, {"--headless", "--data-dir", (dir / "1").string(), "--server", url, "--script",
+                                            (dir / "look.txt").string()});
+    ASSERT_EQ(look.exitCode, 0) << look.output;
+
+    // Killed outright and started again: what it confirmed is all there.
+    server.Signal(SIGKILL);
+    server.Wait();
+    Testing::ServerProcess again;
+    ASSERT_TRUE(again.Start(VELORIN_SERVER, {"--db", (dir / "server.db").string(), "--listen", "127.0.0.1:0"}))
+        << again.Output();
+    again.Signal(SIGINT);
+    ASSERT_EQ(again.Wait(), 0) << again.Output();
     std::sort(best.begin(), best.end());
-    EXPECT_EQ(GlobalBoard(dir / "server.db"), best);
+    for (const char* kind : {"global", "country", "daily"}) EXPECT_EQ(Board(dir / "server.db", kind), best) << kind;
+    EXPECT_EQ(Views(dir / "server.db"), std::vector<std::string>{"1"}) << "the other's profile viewed once\n" << look.output;
     std::filesystem::remove_all(dir);
 }
 
