@@ -2,7 +2,7 @@
 //
 // How a term is added: write it into assets/localization/en.json (the English text is the one every
 // language falls back to) and into de.json, then use its key in the code. Keys are "Category/Key" where a
-// category exists, or a plain key the specification names ("TapToCopy"). Code names a term in one of the
+// category exists, or a plain key of its own ("TapToCopy"). Code names a term in one of the
 // ways the scan below finds: the last argument of Translate, Text or Localized, the first of
 // GetTranslation, SetTerm or HasTerm, the term argument of the content helpers AddTerm and AddPill, or a
 // "Category/Key" text anywhere. A term made at run time ("Languages/" + name, "Tips/T_{0}") is not
