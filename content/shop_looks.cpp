@@ -93,15 +93,6 @@ Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position
     return label;
 }
 
-Engine::Image* AddPicture(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
-                          std::shared_ptr<Engine::Sprite> sprite, Color color) {
-    RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);
-    Engine::Image* image = Ui::AddImage(*rt, std::move(sprite), color);
-    image->raycastTarget = false;
-    image->preserveAspect = true;
-    return image;
-}
-
 Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
                            const std::string& caption, Color face) {
     RectTransform* rt = Ui::CreateRect(name, &parent, {0.5f, 0.5f}, position, size);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "content/board_looks.h"
 #include "engine/color.h"
 #include "engine/handle.h"
 #include "engine/math.h"
@@ -59,8 +60,8 @@ Frame BuildFrame(Engine::GameObject& root, Vector2 formSize, bool behindCloses =
 
 Engine::Label* AddText(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
                        const std::string& text, float fontSize, Color color = kText, bool bold = false);
-Engine::Image* AddPicture(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
-                          std::shared_ptr<Engine::Sprite> sprite, Color color = Color::White());
+// A picture that keeps its aspect and lets taps through: the boards' own.
+using Boards::AddPicture;
 // A pill with a caption; its label is the child "Caption".
 Framework::Button* AddPill(RectTransform& parent, const char* name, Vector2 position, Vector2 size,
                            const std::string& caption, Color face);

@@ -8,44 +8,40 @@
 #include <regex>
 
 #include "run_program.h"
+#include "scripted_play.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using Testing::LineHolding;
 
-// The first line at or after `from` that holds the text; lines.size() when none does.
-size_t Find(const std::vector<std::string>& lines, const std::string& text, size_t from = 0) {
-    for (size_t i = from; i < lines.size(); ++i)
-        if (lines[i].find(text) != std::string::npos) return i;
-    return lines.size();
+// The script played on the result popup's scene (a made-up run of 180 plasma after a total of 2300).
+Testing::Played PlayOnTheScene(const std::string& name, const std::string& script) {
+    return Testing::PlayScript(Testing::TempDir(name), script, {"--headless", "--scene", "victory"});
 }
 
 TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNextRun) {
-    fs::path dir = Testing::TempDir("victory_run");
-    Testing::WriteAll(dir / "play.txt",
-                      "tap-text Play\n"
-                      "wait 6                          # a run without input ends by itself\n"
-                      "expect-log \"Core.State: Defeat\"\n"
-                      "expect-log \"[VictoryPopup]\"\n"
-                      "tap Continue                    # there once every bubble is out\n"
-                      "wait 3\n");
-    Testing::RunOptions options;
-    options.workingDirectory = dir;
-    Testing::ProgramResult run = Testing::RunProgram(
-        VELORIN_BINARY,
-        {"--headless", "--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string()},
-        options);
+    Testing::Played played =
+        Testing::PlayScript(Testing::TempDir("victory_run"),
+                            "tap-text Play\n"
+                            "wait 6                          # a run without input ends by itself\n"
+                            "expect-log \"Core.State: Defeat\"\n"
+                            "expect-log \"[VictoryPopup]\"\n"
+                            "tap Continue                    # there once every bubble is out\n"
+                            "wait 3\n");
+    const fs::path& dir = played.dir;
+    const Testing::ProgramResult& run = played.result;
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = run.Lines();
-    const size_t defeat = Find(lines, "Core.State: Defeat");
-    const size_t shown = Find(lines, "[VictoryPopup]", defeat);
-    const size_t tapped = Find(lines, "[Script] line 5: tapped at", shown);
-    const size_t next = Find(lines, "Core.State: Go", tapped);
+    const size_t defeat = LineHolding(lines, "Core.State: Defeat");
+    const size_t shown = LineHolding(lines, "[VictoryPopup]", defeat);
+    const size_t tapped = LineHolding(lines, "[Script] line 5: tapped at", shown);
+    const size_t next = LineHolding(lines, "Core.State: Go", tapped);
     ASSERT_LT(shown, lines.size()) << run.output;
     ASSERT_LT(tapped, lines.size()) << run.output;
     EXPECT_LT(next, lines.size()) << "the next run starts after the tap\n" << run.output;
-    EXPECT_LT(Find(lines, "[Curtain] Closed", next), lines.size()) << "and the curtain goes again";
+    EXPECT_LT(LineHolding(lines, "[Curtain] Closed", next), lines.size()) << "and the curtain goes again";
 
     // "[VictoryPopup] 12 plasma in 1.5 s after a total of 0: 0 gems"
     std::smatch m;
@@ -55,13 +51,11 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
     const int score = std::stoi(m[1]);
     const double time = std::stod(m[2]);
 
-    Testing::ProgramResult shownProfile =
-        Testing::RunProgram(VELORIN_TOOL, {"--data-dir", (dir / "data").string(), "profile"});
-    ASSERT_EQ(shownProfile.exitCode, 0) << shownProfile.output;
-    Json record = Json::parse(shownProfile.output, nullptr, false)["playerData"];
-    ASSERT_TRUE(record.is_object()) << shownProfile.output;
+    const Json saved = Testing::SavedProfile(dir / "data");
+    Json record = saved.is_object() ? saved.value("playerData", Json()) : Json();
+    ASSERT_TRUE(record.is_object()) << saved.dump();
     EXPECT_GE(record.value("ts", -1), score) << "the run is in the total";
-    ASSERT_TRUE(record["cm"].contains("m1")) << shownProfile.output;
+    ASSERT_TRUE(record["cm"].contains("m1")) << saved.dump();
     EXPECT_EQ(record["cm"]["m1"].value("s", -1), score) << "the first run is the best";
     EXPECT_NEAR(record["cm"]["m1"].value("t", -1.0), time, 0.01);
     fs::remove_all(dir);
@@ -74,17 +68,18 @@ TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt)
                          (dir / "data").string(), "--screenshot", (dir / "victory.png").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = run.Lines();
-    const size_t shown = Find(lines, "[VictoryPopup] 180 plasma in 83.4 s after a total of 2300: 2 gems");
-    EXPECT_LT(Find(lines, "[VictoryShowcase] Made-up rivals answer", shown), lines.size()) << run.output;
-    EXPECT_LT(Find(lines, "[VictoryPopup] 2 gems added", shown), lines.size()) << run.output;
+    const size_t shown =
+        LineHolding(lines, "[VictoryPopup] 180 plasma in 83.4 s after a total of 2300: 2 gems");
+    EXPECT_LT(LineHolding(lines, "[VictoryShowcase] Made-up rivals answer", shown), lines.size())
+        << run.output;
+    EXPECT_LT(LineHolding(lines, "[VictoryPopup] 2 gems added", shown), lines.size()) << run.output;
     for (const char* missing : {"No sprite", "No such state", "No such family", "No text for the term"})
         EXPECT_EQ(run.output.find(missing), std::string::npos) << missing << "\n" << run.output;
     EXPECT_TRUE(fs::is_regular_file(dir / "victory.png"));
 
-    Testing::ProgramResult shownProfile =
-        Testing::RunProgram(VELORIN_TOOL, {"--data-dir", (dir / "data").string(), "profile"});
-    Json record = Json::parse(shownProfile.output, nullptr, false)["playerData"];
-    ASSERT_TRUE(record.is_object()) << shownProfile.output;
+    const Json saved = Testing::SavedProfile(dir / "data");
+    Json record = saved.is_object() ? saved.value("playerData", Json()) : Json();
+    ASSERT_TRUE(record.is_object()) << saved.dump();
     EXPECT_EQ(record.value("ts", -1), 2300 + 180);
     EXPECT_EQ(record.value("g", -1), 2);
     fs::remove_all(dir);
@@ -92,70 +87,62 @@ TEST(VictoryRunTest, TheSceneShowsAMadeUpResultWithTheRatingsAnsweredAndKeepsIt)
 
 // The result's gems button shows a rewarded advert watched to its end, which pays the run's gems again.
 TEST(VictoryRunTest, AnAdvertWatchedFromTheResultDoublesItsGemsOnce) {
-    fs::path dir = Testing::TempDir("victory_gems");
-    Testing::WriteAll(dir / "play.txt",
-                      "wait 10                          # the made-up result, its 2 gems paid\n"
-                      "tap MoreGems\n"
-                      "wait 16                          # the advert plays to its end\n"
-                      "tap Close\n"
-                      "wait 4\n");
-    Testing::RunOptions options;
-    options.workingDirectory = dir;
-    Testing::ProgramResult run = Testing::RunProgram(
-        VELORIN_BINARY,
-        {"--headless", "--scene", "victory", "--data-dir", (dir / "data").string(), "--script", (dir / "play.txt").string()},
-        options);
+    Testing::Played played =
+        PlayOnTheScene("victory_gems",
+                       "wait 10                          # the made-up result, its 2 gems paid\n"
+                       "tap MoreGems\n"
+                       "wait 16                          # the advert plays to its end\n"
+                       "tap Close\n"
+                       "wait 4\n");
+    const fs::path& dir = played.dir;
+    const Testing::ProgramResult& run = played.result;
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = run.Lines();
-    const size_t added = Find(lines, "[VictoryPopup] 2 gems added");
-    const size_t rewarded = Find(lines, "[Advertiser] Rewarded_OnAdRewarded", added);
-    const size_t paid = Find(lines, "[Analytics] earn_virtual_currency value=2", rewarded);
+    const size_t added = LineHolding(lines, "[VictoryPopup] 2 gems added");
+    const size_t rewarded = LineHolding(lines, "[Advertiser] Rewarded_OnAdRewarded", added);
+    const size_t paid = LineHolding(lines, "[Analytics] earn_virtual_currency value=2", rewarded);
     ASSERT_LT(paid, lines.size()) << run.output;
-    EXPECT_EQ(Find(lines, "[Analytics] earn_virtual_currency", paid + 1), lines.size()) << "paid once\n" << run.output;
+    EXPECT_EQ(LineHolding(lines, "[Analytics] earn_virtual_currency", paid + 1), lines.size())
+        << "paid once\n"
+        << run.output;
 
-    Testing::ProgramResult shownProfile =
-        Testing::RunProgram(VELORIN_TOOL, {"--data-dir", (dir / "data").string(), "profile"});
-    Json record = Json::parse(shownProfile.output, nullptr, false)["playerData"];
-    ASSERT_TRUE(record.is_object()) << shownProfile.output;
+    const Json saved = Testing::SavedProfile(dir / "data");
+    Json record = saved.is_object() ? saved.value("playerData", Json()) : Json();
+    ASSERT_TRUE(record.is_object()) << saved.dump();
     EXPECT_EQ(record.value("g", -1), 4) << "the run's 2 gems and 2 more for the advert";
     fs::remove_all(dir);
 }
 
 TEST(VictoryRunTest, OnTheLastLifeTheRestartShowsTheAdvertBehindTheCurtainAndThenRefillsTheLives) {
     // The scene's player stands past the balance's adsStart: each restart with an advert ready spends a life.
-    fs::path dir = Testing::TempDir("victory_advert");
-    Testing::WriteAll(dir / "play.txt",
-                      "wait 10\n"
-                      "tap Continue\n"
-                      "wait 1\n"
-                      "tap Continue\n"
-                      "wait 1\n"
-                      "tap Continue\n"
-                      "wait 1\n"
-                      "tap Continue\n"
-                      "wait 1\n"
-                      "expect-log \"Between runs: 2 lives before, 1 now; no advert\"\n"
-                      "wait 3                           # the next run ends (the tap waits for its popup)\n"
-                      "tap Continue\n"
-                      "wait 7                           # the advert can be closed after 5 s\n"
-                      "tap Close\n"
-                      "wait 4\n");
-    Testing::RunOptions options;
-    options.workingDirectory = dir;
-    Testing::ProgramResult run =
-        Testing::RunProgram(VELORIN_BINARY,
-                            {"--headless", "--scene", "victory", "--data-dir", (dir / "data").string(),
-                             "--script", (dir / "play.txt").string()},
-                            options);
+    Testing::Played played =
+        PlayOnTheScene("victory_advert",
+                       "wait 10\n"
+                       "tap Continue\n"
+                       "wait 1\n"
+                       "tap Continue\n"
+                       "wait 1\n"
+                       "tap Continue\n"
+                       "wait 1\n"
+                       "tap Continue\n"
+                       "wait 1\n"
+                       "expect-log \"Between runs: 2 lives before, 1 now; no advert\"\n"
+                       "wait 3                           # the next run ends (the tap waits for its popup)\n"
+                       "tap Continue\n"
+                       "wait 7                           # the advert can be closed after 5 s\n"
+                       "tap Close\n"
+                       "wait 4\n");
+    const fs::path& dir = played.dir;
+    const Testing::ProgramResult& run = played.result;
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const std::vector<std::string> lines = run.Lines();
-    const size_t decided = Find(lines, "[Core] Between runs: 1 lives before, 0 now; an advert first");
-    const size_t opened = Find(lines, "[Advertiser] Interstitial_OnAdOpening", decided);
-    const size_t closed = Find(lines, "[Advertiser] Interstitial_OnAdClosed", opened);
-    const size_t next = Find(lines, "Core.State: Go", closed);
-    const size_t refilled = Find(lines, "[Core] The lives are refilled after the advert", next);
+    const size_t decided = LineHolding(lines, "[Core] Between runs: 1 lives before, 0 now; an advert first");
+    const size_t opened = LineHolding(lines, "[Advertiser] Interstitial_OnAdOpening", decided);
+    const size_t closed = LineHolding(lines, "[Advertiser] Interstitial_OnAdClosed", opened);
+    const size_t next = LineHolding(lines, "Core.State: Go", closed);
+    const size_t refilled = LineHolding(lines, "[Core] The lives are refilled after the advert", next);
     ASSERT_LT(refilled, lines.size()) << run.output;
-    EXPECT_EQ(Find(lines, "Core.State: Go", decided), next) << "the next run waits for the advert";
+    EXPECT_EQ(LineHolding(lines, "Core.State: Go", decided), next) << "the next run waits for the advert";
     fs::remove_all(dir);
 }
 
