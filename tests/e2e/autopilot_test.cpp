@@ -126,38 +126,34 @@ TEST(AutopilotTest, AReplayEndsAsRecordedAndAnAlteredOneIsCaughtAtItsFrame) {
     std::filesystem::remove_all(dir);
 }
 
-// The best score of each player on one kind of board ("global", "country", "daily") of the server's
-// database, in order.
-std::vector<int64_t> Board(const std::filesystem::path& db, const std::string& kind) {
-    std::vector<int64_t> scores;
+// The first column of a query of the server's database (with its one text argument, if any), in order.
+std::vector<std::string> Query(const std::filesystem::path& db, const char* sql, const std::string& argument = "") {
+    std::vector<std::string> values;
     sqlite3* handle = nullptr;
     if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT k1 FROM entries WHERE kind = ?1 ORDER BY k1", -1, &query, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_bind_text(query, 1, kind.c_str(), -1, SQLITE_TRANSIENT);
-            while (sqlite3_step(query) == SQLITE_ROW) scores.push_back(sqlite3_column_int64(query, 0));
+        if (sqlite3_prepare_v2(handle, sql, -1, &query, nullptr) == SQLITE_OK) {
+            if (!argument.empty()) sqlite3_bind_text(query, 1, argument.c_str(), -1, SQLITE_TRANSIENT);
+            while (sqlite3_step(query) == SQLITE_ROW)
+                values.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
         }
         sqlite3_finalize(query);
     }
     sqlite3_close(handle);
+    return values;
+}
+
+// The best score of each player on one kind of board ("global", "country", "daily"), in order.
+std::vector<int64_t> Board(const std::filesystem::path& db, const std::string& kind) {
+    std::vector<int64_t> scores;
+    for (const std::string& v : Query(db, "SELECT k1 FROM entries WHERE kind = ?1 ORDER BY k1", kind))
+        scores.push_back(std::stoll(v));
     return scores;
 }
 
-// The profile view counts ("pv") of the players in the server's database, in order.
+// The profile view counts ("pv") of the players, in order.
 std::vector<std::string> Views(const std::filesystem::path& db) {
-    std::vector<std::string> views;
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(db.c_str(), &handle, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* query = nullptr;
-        if (sqlite3_prepare_v2(handle, "SELECT value FROM tree WHERE path LIKE 'players/%/pv' ORDER BY value", -1,
-                               &query, nullptr) == SQLITE_OK)
-            while (sqlite3_step(query) == SQLITE_ROW)
-                views.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(query, 0)));
-        sqlite3_finalize(query);
-    }
-    sqlite3_close(handle);
-    return views;
+    return Query(db, "SELECT value FROM tree WHERE path LIKE 'players/%/pv' ORDER BY value");
 }
 
 TEST(AutopilotTest, TwoPlayersRunsAgainstAServerLandOnItsBoardsOneViewsTheOtherAndAKillLosesNothing) {
