@@ -148,7 +148,8 @@ void BuildPopupsPool(Engine::GameObject& root) {
     auto* scaler = root.AddComponent<Engine::CanvasScaler>();
     scaler->uiScaleMode = Engine::CanvasScaler::ScaleMode::ScaleWithScreenSize;
     scaler->referenceResolution = kReference;
-    scaler->matchWidthOrHeight = 0.5f;
+    // The whole reference area stays on screen, so a portrait form fits a landscape window or a tall phone.
+    scaler->screenMatchMode = Engine::CanvasScaler::ScreenMatchMode::Expand;
     rt->SetSizeDelta(kReference);
     auto* pool = root.AddComponent<Framework::Pool>();
     std::vector<std::string> names;
