@@ -5,9 +5,14 @@
 #include "content/art/art.h"
 #include "content/board_looks.h"
 #include "content/message_templates.h"
+#include "content/plasma_material.h"
 #include "content/profile_looks.h"
+#include "content/profile_popups.h"
 #include "content/rocket_hud_view.h"
 #include "content/shop_stage.h"
+#include "content/sound/sounds.h"
+#include "content/ui_sparkles.h"
+#include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
@@ -24,6 +29,7 @@
 #include "game/screens/hud_late_update.h"
 #include "game/screens/multi_button.h"
 #include "game/screens/ordered_messages_advanced.h"
+#include "game/screens/player_card.h"
 #include "game/screens/stars_progress.h"
 
 namespace Content {
@@ -128,6 +134,9 @@ void BuildControls(Velorin::CoreUI& ui, RectTransform& run) {
     ui.slowMotionUltaImage = gauge(slow, Color::FromBytes(170, 140, 255));
     ui.shockWaveUltaImage = gauge(shock, Color::FromBytes(255, 150, 70));
     ui.forsageUltaImage = gauge(ui.thrustButton, Color::FromBytes(255, 220, 90));
+    // Glints round the thrust button for a new player's first run.
+    ui.gasAccentuationPs = AddSparkles(*ui.thrustButton->GetComponent<RectTransform>(), "GasAccentuation", {}, 260,
+                                       Color::FromBytes(255, 200, 90), SparklesKind::Glow);
 
     // The right panel: the turn buttons, or the stick over the whole panel.
     RectTransform* rightRt = nullptr;
@@ -170,6 +179,8 @@ void BuildTopBar(Velorin::CoreUI& ui, RectTransform& run) {
     ui.noAdsButton = Round(run, "NoAds", {0, 1}, {90, -250}, 110, Art::Get("Shop", "Advert"),
                            Color::FromBytes(200, 70, 100, 220));
     ui.noAdsButton->onClick = click(&Velorin::CoreUI::OnNoAdsButtonClick);
+    ui.removedAdsPs = AddSparkles(*ui.noAdsButton->GetComponent<RectTransform>(), "RemovedAdsSparkles", {}, 160,
+                                  Color::FromBytes(255, 140, 170), SparklesKind::Burst);
     ui.noAdsButton->gameObject().SetActive(false);
     // The shop's way into customize mode: the rocket HUD with the offer strip.
     ui.helpButton = Round(run, "Shop", {1, 1}, {-90, -400}, 110, Art::Get("Icons", "Gem"), Color::FromBytes(120, 70, 190, 220));
@@ -185,6 +196,8 @@ void BuildTopBar(Velorin::CoreUI& ui, RectTransform& run) {
         ->raycastTarget = false;
     RectTransform* fill = Ui::CreateRect("Fill", bar, {0, 0.5f}, {4, 0}, {0, 24}, {0, 0.5f});
     Ui::AddImage(*fill, nullptr, Color::FromBytes(80, 230, 255))->raycastTarget = false;
+    stars->sparks =
+        AddSparkles(*fill, "Sparks", {}, 70, Color::FromBytes(160, 240, 255), SparklesKind::Burst, {1, 0.5f});
     auto* progress = bar->gameObject().AddComponent<Framework::Progress>();
     progress->barRt = bar;
     progress->fillRt = fill;
@@ -226,6 +239,7 @@ void BuildCoreUI(Engine::GameObject& go) {
     auto* pool = arrowsRt->gameObject().AddComponent<Framework::Pool>();
     AddHudMessageFamilies(*pool);
     AddArrowFamilies(*pool);
+    AddCellEffectFamilies(*pool);
     ui->pool = pool;
 
     RectTransform* run = Group("Run", *canvas, &ui->hidableCg);
@@ -250,6 +264,12 @@ void BuildCoreUI(Engine::GameObject& go) {
     // What stays with the rocket HUD: the way back to the run.
     RectTransform* unhidable = Group("Unhidable", *canvas, &ui->unhidableCg);
     ui->unhidableCg->alpha = 0;
+    // The player's card over the rocket's fittings, where the run's score bar is in a run.
+    ui->playerCard = AddPlayerCard(*unhidable);
+    auto* cardRt = ui->playerCard->GetComponent<RectTransform>();
+    cardRt->SetAnchors({0.5f, 1}, {0.5f, 1});
+    cardRt->SetAnchoredPosition({0, -100});
+    cardRt->transform().SetLocalScale({0.75f, 0.75f, 1});
     Framework::Button* back = Round(*unhidable, "Back", {0, 1}, {90, -100}, 120, Art::Get("Board", "Close"),
                                     Looks::kDanger);
     Engine::Handle<Velorin::CoreUI> self = ui;
@@ -262,6 +282,13 @@ void BuildCoreUI(Engine::GameObject& go) {
     ui->rocketHudButton->onClick = [self] {
         if (Velorin::CoreUI* c = self.Get()) c->OnRocketHudButtonClick();
     };
+    // After the tutorial, glints ask for the rocket HUD once more.
+    ui->helpPs = AddSparkles(*ui->rocketHudButton->GetComponent<RectTransform>(), "HelpSparkles", {}, 190,
+                             Color::FromBytes(120, 255, 220), SparklesKind::Glow);
+    ui->mapAudioSource = go.AddComponent<Engine::AudioSource>();
+    ui->mapAudioSource->clip = Sounds::Get("MapWhoosh");
+    ui->mapAudioSource->outputAudioMixerGroup = Sounds::Mixer().FindGroup("Sounds");
+    ui->plasmaMaterial = PlasmaMaterial(world);
     BuildTutorialHand(*ui, *canvas);
 
     ui->dailyPrompts = go.AddComponent<Velorin::DailyPrompts>();

@@ -7,6 +7,7 @@
 #include "content/board_looks.h"
 #include "content/profile_looks.h"
 #include "content/shop_looks.h"
+#include "content/ui_sparkles.h"
 #include "engine/anim/animator.h"
 #include "engine/game_object.h"
 #include "engine/ui/canvas_group.h"
@@ -21,6 +22,7 @@
 #include "framework/pool.h"
 #include "game/run/param.h"
 #include "game/screens/core_ui.h"
+#include "game/screens/hand.h"
 #include "game/screens/rocket_hud.h"
 #include "game/screens/sonar_arrow.h"
 #include "game/screens/ufo_hud.h"
@@ -60,6 +62,8 @@ Velorin::RocketHUD::Widget Widget(RectTransform& parent, const char* name, const
     w.fill->fillAmount = 0;
     w.fill->raycastTarget = false;
     Boards::AddPicture(*rt, "Icon", {}, {kWidget * 0.55f, kWidget * 0.55f}, Art::Get("Icons", icon));
+    // Its sparkles fly over it and fade with it.
+    w.ps = AddSparkles(*rt, "Sparkles", {}, kWidget * 1.4f, color, SparklesKind::Burst);
     return w;
 }
 
@@ -79,7 +83,7 @@ const ArrowKind kArrows[] = {
     {"UfoArrow", "Ships", "Ufo", Color::FromBytes(190, 255, 110), true},
 };
 
-std::string ArrowPath(const char* name) { return std::string("Prefabs/HUD/") + name; }
+std::string HudPath(const char* name) { return std::string("Prefabs/HUD/") + name; }
 
 // An arrow: a node at the screen's centre turned towards the target, with the head and the target's
 // sign out at the edge.
@@ -194,13 +198,48 @@ void BuildOfferStrip(Velorin::RocketHUD& hud, RectTransform& root) {
     layer->gameObject().SetActive(false);
 }
 
+// A cell's "Bought" or "Equiped" effect: a ring that swells and fades over the cell, and a puff of
+// sparkles; on real time, as the strip is open over a paused run.
+void BuildCellEffect(Engine::GameObject& go, Color color) {
+    auto* rt = go.AddComponent<RectTransform>();
+    rt->SetSizeDelta({200, 200});
+    RectTransform* ring = Ui::CreateRect("Ring", rt, {0.5f, 0.5f}, {}, {200, 200});
+    Ui::AddImage(*ring, Art::Get("UI", "Ring"), color)->raycastTarget = false;
+    auto clip = std::make_shared<Engine::AnimationClip>();
+    clip->name = "Play";
+    clip->length = 0.6f;
+    Engine::AnimationTrack track;
+    track.path = "Ring";
+    track.scaleX = track.scaleY = Engine::AnimationCurve({{0, 0.6f, 0, 0}, {0.6f, 1.5f, 0, 0}});
+    track.alpha = Engine::AnimationCurve({{0, 1, 0, 0}, {0.6f, 0, 0, 0}});
+    clip->tracks.push_back(track);
+    auto* animator = go.AddComponent<Engine::Animator>();
+    animator->AddState("Play", clip);
+    animator->updateMode = Engine::Animator::UpdateMode::UnscaledTime;
+    AddSparkles(*rt, "Sparkles", {}, 220, color, SparklesKind::Burst);
+    auto* effect = go.AddComponent<Framework::Effect>();
+    effect->unscaledDeltaTime = true;
+}
+
 }  // namespace
+
+void AddCellEffectFamilies(Framework::Pool& pool) {
+    Engine::Resources& resources = pool.world().resources();
+    const std::pair<const char*, Color> kinds[] = {{"Bought", Color::FromBytes(255, 214, 90)},
+                                                   {"Equiped", Color::FromBytes(110, 255, 170)}};
+    for (const auto& kind : kinds) {
+        const std::string path = HudPath(kind.first);
+        const Color color = kind.second;
+        resources.Register(path, {kind.first, false, [color](Engine::GameObject& go) { BuildCellEffect(go, color); }});
+        pool.objectsConfigs.push_back({kind.first, resources.Find(path), 1, true, "Self", false});
+    }
+}
 
 void AddArrowFamilies(Framework::Pool& pool) {
     Engine::Resources& resources = pool.world().resources();
     for (const ArrowKind& k : kArrows) {
-        resources.Register(ArrowPath(k.name), {k.name, false, [k](Engine::GameObject& go) { BuildArrow(k, go); }});
-        pool.objectsConfigs.push_back({k.name, resources.Find(ArrowPath(k.name)), 2, true, "Self", false});
+        resources.Register(HudPath(k.name), {k.name, false, [k](Engine::GameObject& go) { BuildArrow(k, go); }});
+        pool.objectsConfigs.push_back({k.name, resources.Find(HudPath(k.name)), 2, true, "Self", false});
     }
 }
 
@@ -317,9 +356,18 @@ void BuildTutorialHand(Velorin::CoreUI& ui, RectTransform& canvas) {
     track.scaleX = track.scaleY =
         Engine::AnimationCurve({{0, 1, 0, 0}, {0.4f, 0.85f, 0, 0}, {0.6f, 1.05f, 0, 0}, {1, 1, 0, 0}});
     clip->tracks.push_back(track);
+    // The finger is down at the bottom of the squeeze: its tap's sparkles then.
+    Engine::AnimationEvent tap;
+    tap.time = 0.4f;
+    tap.functionName = "HandTapEffect";
+    clip->events.push_back(tap);
     auto* animator = hand->gameObject().AddComponent<Engine::Animator>();
     animator->AddState("Play", clip);
     animator->updateMode = Engine::Animator::UpdateMode::UnscaledTime;
+    auto* handComponent = hand->gameObject().AddComponent<Velorin::Hand>();
+    // At the fingertip (the picture's top left), drawn over the hand.
+    handComponent->handTapPs =
+        AddSparkles(*hand, "HandTap", {-35, 55}, 110, Color::FromBytes(255, 250, 200), SparklesKind::Burst);
     ui.handGo = &hand->gameObject();
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/art/art.h"
 #include "content/profile_looks.h"
+#include "content/ui_sparkles.h"
 #include "engine/game_object.h"
 #include "engine/resources.h"
 #include "engine/ui/image.h"
@@ -92,13 +93,15 @@ VictoryPopup::Rating AddRating(RectTransform& parent, const char* name, float x,
 
 // A bar: the back, the fill growing from the left edge, and a glow over it for the moment it is full.
 Framework::Progress* AddBar(RectTransform& parent, Vector2 position, float width, Engine::Image** back,
-                            Engine::Image** fill, Engine::GameObject** blink) {
+                            Engine::Image** fill, Engine::GameObject** blink, Engine::ParticleSystem** sparks) {
     RectTransform* bar = Ui::CreateRect("Bar", &parent, {0.5f, 0.5f}, position, {width, 36});
     Engine::Image* backImage = Ui::AddImage(*bar, Art::Get("UI", "White"), Color(1, 1, 1, 0.2f));
     backImage->raycastTarget = false;
     RectTransform* fillRt = Ui::CreateRect("Fill", bar, {0, 0.5f}, {0, 0}, {0, 36}, {0, 0.5f});
     Engine::Image* fillImage = Ui::AddImage(*fillRt, Art::Get("UI", "White"), kAgree);
     fillImage->raycastTarget = false;
+    // Sparks thrown off the fill's moving end.
+    *sparks = AddSparkles(*fillRt, "Sparks", {}, 70, Color(1, 1, 0.75f, 1), SparklesKind::Sparks, {1, 0.5f});
     Engine::Image* glow =
         AddPicture(*bar, "Blink", {0, 0}, {width + 60, 110}, Art::Get("UI", "Glow"), Color(1, 1, 0.8f, 0.8f));
     glow->preserveAspect = false;
@@ -185,7 +188,8 @@ void BuildVictoryPopup(Engine::GameObject& root) {
 
     RectTransform* newMap = AddBubble(*popup, *f.form, "NewMap", -230, 170, 0.4f);
     LeftAligned(AddTerm(*newMap, "Name", {0, 45}, {800, 50}, "Victory/NewMapProgress", 34, kDimText));
-    popup->newMapProgress = AddBar(*newMap, {0, -25}, 780, nullptr, nullptr, &popup->newMapBlinkGo);
+    popup->newMapProgress = AddBar(*newMap, {0, -25}, 780, nullptr, nullptr, &popup->newMapBlinkGo,
+                                   &popup->newMapSparks);
     popup->newMapMessageGo =
         &AddTerm(*newMap, "Message", {0, -20}, {800, 90}, "Victory/NewMap", 56, kGold, true)->gameObject();
     AddPlainButton(*popup->newMapMessageGo);
@@ -194,7 +198,7 @@ void BuildVictoryPopup(Engine::GameObject& root) {
     popup->rankFromImage = AddPicture(*level, "RankFrom", {-380, 10}, {80, 80}, nullptr);
     popup->levelFromLabel = AddText(*level, "LevelFrom", {-380, -50}, {120, 44}, "", 34, kGold, true);
     popup->levelUpProgress = AddBar(*level, {0, 10}, 600, &popup->levelUpBackImage, &popup->levelUpFillImage,
-                                    &popup->levelUpBlinkGo);
+                                    &popup->levelUpBlinkGo, &popup->levelUpSparks);
     popup->rankToImage = AddPicture(*level, "RankTo", {380, 10}, {80, 80}, nullptr);
     popup->levelToLabel = AddText(*level, "LevelTo", {380, -50}, {120, 44}, "", 34, kGold, true);
     RectTransform* levelMessage = Ui::CreateRect("Message", level, {0.5f, 0.5f}, {0, 0}, {800, 150});

@@ -6,6 +6,7 @@
 #include "content/art/art.h"
 #include "content/effect_templates.h"
 #include "content/meteor_templates.h"
+#include "content/plasma_material.h"
 #include "engine/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/render/particle_system.h"
@@ -184,6 +185,7 @@ Engine::GameObject* MakeParticle(Engine::World& world, ParticleKind kind, Engine
     switch (kind) {
         case ParticleKind::Plasma:
             picture->sprite = Art::Get("Icons", "Plasma");
+            picture->material = PlasmaMaterial(world);
             particle = go->AddComponent<Velorin::PlasmaParticle>();
             break;
         case ParticleKind::Asteroid: {

@@ -104,6 +104,15 @@ std::shared_ptr<Engine::AudioClip> MusicLoop() {
     });
 }
 
+std::shared_ptr<Engine::AudioClip> MapWhoosh() {
+    // Air rushing past as the view pulls back: noise swelling and fading over a falling hum.
+    return Render("MapWhoosh", 0.5f, [](float t) {
+        float swell = std::sin(Engine::kPi * t / 0.5f);
+        return 0.3f * swell * Oscillator(Wave::Noise, t * 2500.0) +
+               0.15f * swell * Oscillator(Wave::Sine, 420.0 * t - 240.0 * t * t);
+    });
+}
+
 }  // namespace
 
 std::shared_ptr<Engine::AudioClip> Get(std::string_view name) {
@@ -121,6 +130,7 @@ std::shared_ptr<Engine::AudioClip> Get(std::string_view name) {
     else if (name == "Zap") clip = Zap();
     else if (name == "Thunder") clip = Thunder();
     else if (name == "Laser") clip = Laser();
+    else if (name == "MapWhoosh") clip = MapWhoosh();
     if (!clip) {
         Engine::Log::Error("[Sounds] No sound \"" + std::string(name) + "\"");
         return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 // The game's sounds, synthesized on first use: "EngineHum" and "ForsageRoar" (loops), "Explosion",
-// "Click", "MusicLoop", and the run's "PlasmaPick", "Thump", "Zap", "Thunder" and "Laser"; and the mixer they play through: groups "Music" and "Sounds" under the master, with
+// "Click", "MusicLoop", "MapWhoosh" (the view pulled back to the map), and the run's "PlasmaPick", "Thump", "Zap", "Thunder" and "Laser"; and the mixer they play through: groups "Music" and "Sounds" under the master, with
 // volumes exposed as "MusicVolume" and "SoundsVolume" (dB).
 #include <memory>
 #include <string_view>

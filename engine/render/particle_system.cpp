@@ -18,7 +18,9 @@ void ParticleSystem::EnsureSeeded() {
 }
 
 void ParticleSystem::Play() {
-    if (!playing_) cycleTime_ = 0;
+    // A system that has stopped emitting starts a new cycle, though its last particles still fly: a
+    // burst played again bursts again.
+    if (!playing_ || !emitting_) cycleTime_ = 0;
     playing_ = true;
     emitting_ = true;
 }
@@ -111,6 +113,12 @@ Bounds ParticleSystem::bounds() const {
 }
 
 void ParticleSystem::Draw(const RenderContext& ctx) {
+    if (drawnOnCanvas_) return;
+    Tessellate(ctx.list, [&ctx](Vector3 p) { return ctx.Project(p); }, Color::White(), ctx.Style(material.get()));
+}
+
+void ParticleSystem::Tessellate(DrawList& list, const std::function<Vector2(Vector3)>& toOutput, Color tint,
+                                const DrawStyle& style) const {
     if (particles_.empty()) return;
     const Bitmap* texture = sprite ? sprite->texture.get() : DefaultTextures::SoftDisc().get();
     Rect uv = sprite ? sprite->uv() : Rect{0, 0, 1, 1};
@@ -122,18 +130,18 @@ void ParticleSystem::Draw(const RenderContext& ctx) {
     for (const Particle& p : particles_) {
         float age = p.age / p.lifetime;
         float size = p.size * scale * (sizeOverLifetime.keys().empty() ? 1 : sizeOverLifetime.Evaluate(age));
-        Color color = useColorOverLifetime ? p.color * colorOverLifetime.Evaluate(age) : p.color;
+        Color color = (useColorOverLifetime ? p.color * colorOverLifetime.Evaluate(age) : p.color) * tint;
         Vector3 c = ToWorld(p);
         Vector2 ex = Vector2::FromAngle(p.rotation) * (size * 0.5f), ey{-ex.y, ex.x};
         int base = static_cast<int>(vertices.size());
-        auto P = [&](Vector2 off) { return ctx.Project(Vector3(c.xy() + off, c.z)); };
+        auto P = [&](Vector2 off) { return toOutput(Vector3(c.xy() + off, c.z)); };
         vertices.push_back({P(-ex - ey), color, {uv.x, uv.y + uv.height}});
         vertices.push_back({P(ex - ey), color, {uv.x + uv.width, uv.y + uv.height}});
         vertices.push_back({P(ex + ey), color, {uv.x + uv.width, uv.y}});
         vertices.push_back({P(-ex + ey), color, {uv.x, uv.y}});
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
-    ctx.list.Add(texture, blend, vertices, indices, ctx.Style(material.get()));
+    list.Add(texture, blend, vertices, indices, style);
 }
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 // A particle emitter: particles are born at a rate (or by Emit), move at their start speed, live their
 // lifetime and are drawn as camera-facing squares. Simulated every frame in game or real time.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -72,7 +73,16 @@ public:
     float time() const { return cycleTime_; }
 
     Bounds bounds() const override;
+    // Through the world camera; nothing while a canvas draws the system.
     void Draw(const RenderContext& context) override;
+
+    // The particles as quads into a list: each corner (in world space) mapped by toOutput, the colours
+    // tinted. A canvas uses it to draw them in its rectangle's space.
+    void Tessellate(DrawList& list, const std::function<Vector2(Vector3)>& toOutput, Color tint,
+                    const DrawStyle& style) const;
+    // Set by a canvas's particle graphic on the same object: the world pass leaves the system alone.
+    void SetDrawnOnCanvas(bool on) { drawnOnCanvas_ = on; }
+    bool drawnOnCanvas() const { return drawnOnCanvas_; }
 
 protected:
     void Start() override;
@@ -96,6 +106,7 @@ private:
     bool playing_ = false;
     bool emitting_ = false;
     bool seeded_ = false;
+    bool drawnOnCanvas_ = false;
 };
 
 }  // namespace Engine

@@ -1,7 +1,9 @@
 #include "engine/ui/ui_factory.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_particles.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -56,6 +58,13 @@ Label* AddLabel(RectTransform& rect, std::string text, float fontSize, Color col
     label->color = color;
     label->raycastTarget = false;
     return label;
+}
+
+ParticleSystem* AddParticles(RectTransform& rect) {
+    auto* ps = rect.gameObject().AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    rect.gameObject().AddComponent<CanvasParticles>();
+    return ps;
 }
 
 }  // namespace Ui

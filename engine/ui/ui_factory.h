@@ -13,6 +13,7 @@ class Transform;
 class RectTransform;
 class Image;
 class Label;
+class ParticleSystem;
 
 namespace Ui {
 
@@ -26,6 +27,8 @@ RectTransform* CreateRect(std::string name, RectTransform* parent, Vector2 ancho
 RectTransform* CreateStretched(std::string name, RectTransform* parent, float margin = 0);
 Image* AddImage(RectTransform& rect, std::shared_ptr<Sprite> sprite, Color color = Color::White());
 Label* AddLabel(RectTransform& rect, std::string text, float fontSize, Color color = Color::White());
+// A particle system drawn in the rectangle's space by the canvas (CanvasParticles); it waits to be played.
+ParticleSystem* AddParticles(RectTransform& rect);
 
 }  // namespace Ui
 

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/log.h"
 #include "engine/render/camera.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -24,6 +25,7 @@
 #include "game/screens/global_messages.h"
 #include "game/screens/hud_late_update.h"
 #include "game/screens/ordered_messages_advanced.h"
+#include "game/screens/player_card.h"
 #include "game/screens/profile_settings.h"
 #include "game/screens/rocket_hud.h"
 #include "game/screens/sonar_arrow.h"
@@ -42,6 +44,7 @@ void CoreUI::Awake() {
     HangBadges();
     if (stickRt) stickOriginInitial = stickRt->anchoredPosition();
     if (handGo) handGo->SetActive(false);
+    if (gasAccentuationPs) gasAccentuationPs->Stop(Engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
     if (unhidableCg) unhidableCg->blocksRaycasts = false;
     if (thrustButton && forsageButton) {
         Engine::Handle<Framework::Button> mirror = forsageButton;
@@ -316,6 +319,7 @@ void CoreUI::Core_Sync(Core::RocketTask& task) {
     SetGauge(forsageUltaImage, task.forsageUlta);
     SetGauge(shockWaveUltaImage, task.shockWaveUlta);
     if (timer) timer->SetText(FormatTime(task.time));
+    if (playerCard) playerCard->Refresh();
 }
 
 void CoreUI::Core_StateChanged(Core::State state) {
@@ -375,6 +379,7 @@ void CoreUI::OnEnabledInStage() {
         });
     }
     StartUpdateCheck();
+    if (helpPs) helpPs->Stop(Engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
     if (firstTime) {
         firstTime = false;
         collectPlasma_ = StartRoutine(CollectPlasma_Routine());
@@ -400,6 +405,7 @@ void CoreUI::Restart() {
 
 void CoreUI::ShowRemovedAds(bool show) {
     if (noAdsButton) noAdsButton->gameObject().SetActive(show);
+    if (show && removedAdsPs) removedAdsPs->Play();
 }
 
 void CoreUI::UpdateProgressBar(int32_t score, int32_t maxScore) {

@@ -31,6 +31,7 @@
 #include "game/run/run_screen.h"
 
 namespace Engine {
+class AudioSource;
 class CanvasGroup;
 class GameObject;
 class Image;
@@ -52,6 +53,7 @@ class Gems;
 class Meteor;
 class MultiButton;
 class OrderedMessagesAdvanced;
+class PlayerCard;
 class ProfileSettings;
 class RocketHUD;
 class SonarArrow;
@@ -92,6 +94,10 @@ public:
     Engine::RectTransform* hudWantedRt = nullptr;  // where the rocket should be in customize mode
     Engine::GameObject* handGo = nullptr;          // the tutorial hand
     Engine::ParticleSystem* helpPs = nullptr;      // sparkles at the rocket-HUD button after the tutorial
+    Engine::ParticleSystem* removedAdsPs = nullptr;       // a puff as the remove-ads button comes
+    Engine::ParticleSystem* gasAccentuationPs = nullptr;  // glints at the thrust button until the first thrust
+    Engine::AudioSource* mapAudioSource = nullptr;        // played on every toggle of map mode
+    PlayerCard* playerCard = nullptr;                     // refreshed at every sync of the run
     Engine::CanvasGroup* hidableCg = nullptr;      // the run controls
     Engine::CanvasGroup* unhidableCg = nullptr;    // controls that stay with the rocket HUD
     Engine::RectTransform* stickParentRt = nullptr;
@@ -213,6 +219,7 @@ private:
     Engine::Routine CollectPlasma_Routine();
     Engine::Routine Nickname_Routine();
     Engine::Routine TutorialHand_Routine();
+    Engine::Routine GasAccentuation_Routine();
     // core_ui_sonar.cpp
     void TakeArrow(const char* name, Engine::GameObject* target, std::function<bool()> func = {});
     void ReturnArrow(const Engine::GameObject* target);
@@ -225,7 +232,7 @@ private:
     };
     std::vector<Pose> controlsInitPoses_;
     std::vector<Engine::Vector3> toFlipInitScales_;
-    Engine::RoutineHandle nickname_, hand_, collectPlasma_;
+    Engine::RoutineHandle nickname_, hand_, collectPlasma_, gas_;
     Engine::EventToken removeAdsToken_ = 0, stickToken_ = 0, sideToken_ = 0;
     Engine::Handle<Player> removeAdsFrom_;
     bool recorded_ = false;

@@ -1,7 +1,9 @@
 // The in-game screen's two modes over a paused run: customize mode (the rocket HUD with the rocket's
 // fittings, entered by the rocket-HUD button or the shop's) and map mode (the camera pulled back).
+#include "engine/audio/audio_source.h"
 #include "engine/game_object.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/world.h"
 #include "framework/button.h"
@@ -71,6 +73,8 @@ void CoreUI::ToggleCustomizeMode() {
     if (c) c->SetCustomizeCameraOffset(customizeMode);
     if (rocketHud) rocketHud->Show(customizeMode, fromShopButton);
     if (customizeMode) {
+        if (gasAccentuationPs) gasAccentuationPs->Clear();
+        if (helpPs) helpPs->Stop();
         if (camera) camera->PushVelocity();
         if (d) d->Stop();
         if (fromShopButton && c && c->rocket) c->rocket->ShowGlow(true);
@@ -91,6 +95,7 @@ void CoreUI::ToggleMapMode() {
     Core* c = core.Get();
     if (ActionCamera* camera = c ? c->GetActionCamera() : nullptr) camera->SetMapMode(mapMode);
     if (plasmaMaterial) plasmaMaterial->SetFloat("_Glow", mapMode ? plasmaMaxIntensity : plasmaInitIntensity);
+    if (mapAudioSource) mapAudioSource->Play();
     Framework::Director* d = director ? director.Get() : Framework::Director::Of(world());
     if (!d) return;
     if (mapMode) d->Stop();

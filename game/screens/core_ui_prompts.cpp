@@ -40,6 +40,8 @@ void CoreUI::RunStartPrompts() {
     if (Advertiser* advertiser = d ? d->Get<Advertiser>("Advertiser") : nullptr) advertiser->LoadIfNeeded();
     if (firstGo) {
         firstGo = false;
+        StopRoutine(gas_);
+        gas_ = StartRoutine(GasAccentuation_Routine());
         return;
     }
     Framework::Pool* m = messages.Get();
@@ -108,6 +110,18 @@ Engine::Routine CoreUI::TutorialHand_Routine() {
     if (handGo) handGo->SetActive(false);
     co_await Engine::RealSeconds{5};
     if (helpPs) helpPs->Play();
+}
+
+Engine::Routine CoreUI::GasAccentuation_Routine() {
+    if (!gasAccentuationPs) co_return;
+    gasAccentuationPs->Play();
+    // Until the rocket first thrusts, or a while if it never does; the glints then fade out.
+    float left = 8;
+    while (left > 0 && !(core && core->IsForceThrust())) {
+        co_await Engine::NextFrame{};
+        left -= world().time().unscaledDeltaTime;
+    }
+    gasAccentuationPs->Stop();
 }
 
 }  // namespace Velorin

@@ -36,6 +36,7 @@ class ScrollRect;
 }  // namespace Engine
 namespace Framework {
 class Button;
+class Effect;
 class Items;
 class Pool;
 class ScrollRoller;
@@ -105,6 +106,7 @@ public:
     float damagePrevCoef = 0, healPrevCoef = 0;
     bool showSlowMotionUlta = true;
     bool show = false, fromShopButton = false;
+    int32_t boosterTutorialIndex = -1;  // the one booster the tutorial layer shows; -1: as the layer is
 
     // --- run events ---
     void Init(int32_t score, float health, float maxHealth, float shield, float shockWave, float forsage,
@@ -191,6 +193,17 @@ public:
     // The portions round the ring clockwise from the gap at the top; labels face outwards.
     void Align();
 
+    // --- the boosters' tutorial ---
+    // Only one booster's part of the tutorial layer (its ring, caption and text) shows, by its place in
+    // alignPortions; an index outside them shows none.
+    void ShowBoosterTutorial(int32_t index);
+    // Every booster's part shows again (show) or none does; the index is forgotten.
+    void ShowBoosterTutorial(bool show);
+
+    // The effects on a cell after a buy ("Bought") or an equip ("Equiped"), from the messages' pool so that
+    // they draw on this canvas; each returned when the strip opens or refills.
+    Engine::Handle<Framework::Effect> equipedEffect, boughtEffect;
+
     // The live message of a kind that lives once (null when none); for the screen and for tests.
     Message* LiveMessage(const std::string& name) const;
 
@@ -218,6 +231,10 @@ private:
     void PrepareCell(OfferItem& cell);
     OfferItem* Cell(int32_t index) const;
     void RecomputeStages();
+    void PutCellEffect(const char* name, Engine::Handle<Framework::Effect>& slot, int32_t index);
+    void ReturnCellEffect(Engine::Handle<Framework::Effect>& slot);
+    void ReturnCellEffects();
+    void ShowBoosterParts(int32_t only, bool all);
     void Select(int32_t index);
     void RollTo(int32_t index, bool instantly = false);
     // The rocket the player wears, among the offers; null when none is.

@@ -3,10 +3,13 @@
 #include "engine/format.h"
 #include "engine/game_object.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/world.h"
 #include "framework/button.h"
+#include "framework/effect.h"
 #include "framework/items.h"
+#include "framework/pool.h"
 #include "framework/scroll_roller.h"
 #include "game/monetization/offer_actions.h"
 #include "game/monetization/offer_item.h"
@@ -53,6 +56,7 @@ const Data::OfferData* RocketHUD::WornRocket() const {
 
 void RocketHUD::StripOpened(bool open) {
     if (open) {
+        ReturnCellEffects();
         normalizedPositions[0] = normalizedPositions[1] = {};
         smoothWaveForSkins = smoothWaveForTrails = true;
         tab = -1;
@@ -81,6 +85,7 @@ void RocketHUD::SelectTab(int32_t index) {
 
 void RocketHUD::FillOffers(int32_t index) {
     selected = -1;
+    ReturnCellEffects();
     const std::vector<Data::OfferData>* all = offers ? offers() : nullptr;
     if (!offersItems || !all) return;
     if (!cellsHeard_) {
@@ -134,16 +139,19 @@ void RocketHUD::PrepareCell(OfferItem& cell) {
             Buy.Invoke(offer.id);
             if (Player* p = player.Get()) BuyOffer(*p, offer);
             RecomputeStages();
+            PutCellEffect("Bought", boughtEffect, i);
             Select(i);
         },
         this);
     cell.Equip.Subscribe(
-        [this](int32_t i, const Data::OfferData& offer, bool) {
+        [this](int32_t i, const Data::OfferData& offer, bool bought) {
             RollTo(i);
             Equip.Invoke(offer.id);
             if (Player* p = player.Get()) EquipOffer(*p, offer);
             if (offer.id > 20) SetParameters(&offer, nullptr, false);
             RecomputeStages();
+            // Just bought: its "Bought" effect says enough.
+            if (!bought) PutCellEffect("Equiped", equipedEffect, i);
             Select(i);
         },
         this);
@@ -158,6 +166,52 @@ void RocketHUD::RecomputeStages() {
     if (!offersItems) return;
     for (int i = 0; i < offersItems->Count(); ++i)
         if (OfferItem* cell = Cell(i)) cell->ComputeStage();
+}
+
+void RocketHUD::PutCellEffect(const char* name, Engine::Handle<Framework::Effect>& slot, int32_t index) {
+    ReturnCellEffect(slot);
+    OfferItem* cell = Cell(index);
+    Framework::Pool* p = pool.Get();
+    if (!cell || !p || !p->familyByName.count(name)) return;
+    // On the cell, so that it rolls with the strip; the pool takes it back from there.
+    auto* effect = p->Get<Framework::Effect>(name, false, &cell->transform());
+    if (!effect) return;
+    if (auto* rt = effect->GetComponent<Engine::RectTransform>()) {
+        rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+        rt->SetAnchoredPosition({});
+    }
+    slot = effect;
+}
+
+void RocketHUD::ReturnCellEffect(Engine::Handle<Framework::Effect>& slot) {
+    // One that ended by itself is back in the pool already.
+    if (Framework::Effect* e = slot.Get(); e && e->gameObject().activeSelf()) e->Return();
+    slot = nullptr;
+}
+
+void RocketHUD::ReturnCellEffects() {
+    ReturnCellEffect(equipedEffect);
+    ReturnCellEffect(boughtEffect);
+}
+
+void RocketHUD::ShowBoosterTutorial(int32_t index) {
+    boosterTutorialIndex = index;
+    ShowBoosterParts(index, false);
+}
+
+void RocketHUD::ShowBoosterTutorial(bool on) {
+    boosterTutorialIndex = -1;
+    ShowBoosterParts(-1, on);
+}
+
+void RocketHUD::ShowBoosterParts(int32_t only, bool all) {
+    for (size_t i = 0; i < alignPortions.size(); ++i) {
+        const bool on = only >= 0 ? static_cast<int32_t>(i) == only : all;
+        const AlignPortion& portion = alignPortions[i];
+        if (portion.tutorialRoot) portion.tutorialRoot->gameObject().SetActive(on);
+        for (Engine::Label* label : {portion.caption, portion.text1})
+            if (label) label->gameObject().SetActive(on);
+    }
 }
 
 void RocketHUD::Select(int32_t index) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/game_object.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -42,6 +43,8 @@ void StarsProgress::SetMax(float max) {
 }
 
 void StarsProgress::Set(float value, bool instant) {
+    // A gain that the bar animates throws sparks off its end.
+    if (sparks && scoreProgress && !instant && value > scoreProgress->Get()) sparks->Play();
     if (scoreProgress) scoreProgress->Set(value, instant);
     Refresh();
 }

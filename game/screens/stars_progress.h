@@ -1,7 +1,8 @@
 #pragma once
 // The score bar of a run: the score against the run's maximum, the star marks along it, the player's
 // record marker and the score from which the UFO comes. The first time in a run that the score passes a
-// best result above 0, a "NewRecord" message goes into the screen's column.
+// best result above 0, a "NewRecord" message goes into the screen's column. A rise throws sparks off the
+// fill's end.
 #include <cstdint>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace Engine {
 class Image;
+class ParticleSystem;
 class Label;
 class RectTransform;
 }  // namespace Engine
@@ -37,6 +39,7 @@ public:
     Engine::Label* recordLabel = nullptr;
     Engine::RectTransform* ufoRoot = nullptr;
     Engine::RectTransform* ufoThumbRt = nullptr;
+    Engine::ParticleSystem* sparks = nullptr;  // at the fill's end, played when the score rises
     Engine::Color earnedColor = Engine::Color(1, 0.85f, 0.2f, 1), notEarnedColor = Engine::Color(0.3f, 0.3f, 0.4f, 1);
     // --- found elsewhere ---
     Engine::Handle<OrderedMessagesAdvanced> oma;

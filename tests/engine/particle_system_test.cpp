@@ -96,3 +96,18 @@ TEST_F(Particles, WorldSpaceParticlesStayWhereTheyWereBorn) {
 }
 
 }  // namespace
+
+// A burst played again while its last particles still fly bursts again (a widget hit twice quickly).
+TEST_F(Particles, ABurstPlayedAgainWhileItsParticlesLiveBurstsAgain) {
+    ps->looping = false;
+    ps->duration = 0.2f;
+    ps->rateOverTime = 50;
+    ps->startLifetime = 2;
+    Seconds(0.5);
+    const int first = ps->particleCount();
+    EXPECT_NEAR(first, 10, 1);
+    EXPECT_FALSE(ps->isEmitting());
+    ps->Play();
+    Seconds(0.5);
+    EXPECT_NEAR(ps->particleCount(), 2 * first, 1);
+}

@@ -193,3 +193,34 @@ TEST_F(RocketHudTest, AShockWaveChargeKeepsItsWidgetWhileFullAndEmptyingTakesIts
 }
 
 }  // namespace
+
+TEST_F(RocketHudTest, ABoosterTutorialShowsOnlyItsOwnPartUntilTheWholeLayerIsAskedFor) {
+    Engine::RectTransform* layer = Engine::RectTransform::Create(world, "Tutorial", nullptr);
+    for (int i = 0; i < 3; ++i) {
+        RocketHUD::AlignPortion portion;
+        portion.tutorialRoot = Engine::RectTransform::Create(world, "Ring", layer);
+        portion.caption = Engine::RectTransform::Create(world, "Caption", layer)->gameObject().AddComponent<Engine::Label>();
+        hud->alignPortions.push_back(portion);
+    }
+    auto shown = [&] {
+        std::vector<bool> out;
+        for (const RocketHUD::AlignPortion& p : hud->alignPortions) {
+            EXPECT_EQ(p.tutorialRoot->gameObject().activeSelf(), p.caption->gameObject().activeSelf());
+            out.push_back(p.tutorialRoot->gameObject().activeSelf());
+        }
+        return out;
+    };
+    EXPECT_EQ(hud->boosterTutorialIndex, -1);
+    hud->ShowBoosterTutorial(1);
+    EXPECT_EQ(hud->boosterTutorialIndex, 1);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false}));
+    hud->ShowBoosterTutorial(7);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false})) << "no such booster: none";
+    hud->ShowBoosterTutorial(true);
+    EXPECT_EQ(hud->boosterTutorialIndex, -1);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true}));
+    hud->ShowBoosterTutorial(2);
+    hud->ShowBoosterTutorial(false);
+    EXPECT_EQ(hud->boosterTutorialIndex, -1);
+    EXPECT_EQ(shown(), (std::vector<bool>{false, false, false}));
+}
