@@ -9,6 +9,25 @@
 #include "engine/ui/ui_factory.h"
 
 namespace Content {
+namespace {
+
+// Each kind's emitter; lengths are fractions of the sparkles' size, times in seconds.
+struct Look {
+    bool looping;
+    float duration, rate;
+    int maxParticles;
+    float radius, speed[2], drag, lifetime[2], size[2];
+};
+constexpr Look kLooks[] = {
+    // Burst: fourteen at once, thrown out and slowing
+    {false, 0.15f, 14 / 0.15f, 28, 0.2f, {0.9f, 1.8f}, 2.5f, {0.35f, 0.7f}, {0.08f, 0.18f}},
+    // Glow: a few at a time, drifting over the whole area
+    {true, 5, 10, 30, 0.5f, {0.05f, 0.2f}, 0, {0.6f, 1.2f}, {0.08f, 0.18f}},
+    // Sparks: many, fast and short-lived, from a point
+    {true, 5, 24, 40, 0.1f, {1.2f, 2.5f}, 3, {0.25f, 0.5f}, {0.1f, 0.22f}},
+};
+
+}  // namespace
 
 Engine::ParticleSystem* AddSparkles(Engine::RectTransform& parent, const char* name, Engine::Vector2 at, float size,
                                     Engine::Color color, SparklesKind kind, Engine::Vector2 anchor) {
@@ -24,38 +43,16 @@ Engine::ParticleSystem* AddSparkles(Engine::RectTransform& parent, const char* n
     ps->useColorOverLifetime = true;
     ps->colorOverLifetime = Engine::Gradient::TwoColors(Engine::Color::White(), Engine::Color::White().WithAlpha(0));
     ps->sizeOverLifetime = Engine::AnimationCurve({{0, 0.6f, 0, 0}, {0.3f, 1, 0, 0}, {1, 0.3f, 0, 0}});
-    switch (kind) {
-        case SparklesKind::Burst:
-            ps->looping = false;
-            ps->duration = 0.15f;
-            ps->rateOverTime = 14 / ps->duration;
-            ps->maxParticles = 28;
-            ps->radius = size * 0.2f;
-            ps->startSpeed = {size * 0.9f, size * 1.8f};
-            ps->drag = 2.5f;
-            ps->startLifetime = {0.35f, 0.7f};
-            ps->startSize = {size * 0.08f, size * 0.18f};
-            break;
-        case SparklesKind::Glow:
-            ps->looping = true;
-            ps->rateOverTime = 10;
-            ps->maxParticles = 30;
-            ps->radius = size * 0.5f;
-            ps->startSpeed = {size * 0.05f, size * 0.2f};
-            ps->startLifetime = {0.6f, 1.2f};
-            ps->startSize = {size * 0.06f, size * 0.14f};
-            break;
-        case SparklesKind::Sparks:
-            ps->looping = true;
-            ps->rateOverTime = 24;
-            ps->maxParticles = 40;
-            ps->radius = size * 0.1f;
-            ps->startSpeed = {size * 1.2f, size * 2.5f};
-            ps->drag = 3;
-            ps->startLifetime = {0.25f, 0.5f};
-            ps->startSize = {size * 0.1f, size * 0.22f};
-            break;
-    }
+    const Look& look = kLooks[static_cast<int>(kind)];
+    ps->looping = look.looping;
+    ps->duration = look.duration;
+    ps->rateOverTime = look.rate;
+    ps->maxParticles = look.maxParticles;
+    ps->radius = size * look.radius;
+    ps->startSpeed = {size * look.speed[0], size * look.speed[1]};
+    ps->drag = look.drag;
+    ps->startLifetime = {look.lifetime[0], look.lifetime[1]};
+    ps->startSize = {size * look.size[0], size * look.size[1]};
     return ps;
 }
 
