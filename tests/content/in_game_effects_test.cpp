@@ -17,10 +17,12 @@
 #include "game/data/player_data.h"
 #include "game/monetization/offer_item.h"
 #include "game/progress/player.h"
+#include "game/screens/hand.h"
 #include "game/screens/multi_button.h"
 #include "game/screens/player_card.h"
 #include "game/screens/player_view.h"
 #include "game/screens/rocket_hud.h"
+#include "game/screens/stars_progress.h"
 #include "game/world/particle.h"
 #include "tests/content/core_ui_game.h"
 
@@ -54,6 +56,36 @@ TEST_F(InGameEffectsTest, AHealsSparklesFlyOnTheScreensCanvasAndTheRemoveAdsButt
     world.Step(kFrame, 3);
     EXPECT_GT(ui->removedAdsPs->particleCount(), 0);
     EXPECT_TRUE(Drawn(world, ui->removedAdsPs));
+}
+
+TEST_F(InGameEffectsTest, TheTutorialHandsTapsSparkleAndAfterItTheRocketHudButtonGlintsUntilOpened) {
+    StartRun();
+    core->ToggleGodMode();
+    ASSERT_TRUE(Until([&] { return ui->handGo->activeSelf(); }, 8));
+    auto* hand = ui->handGo->GetComponent<Velorin::Hand>();
+    ASSERT_TRUE(hand && hand->handTapPs);
+    ASSERT_TRUE(Until([&] { return hand->handTapPs->particleCount() > 0; }, 1.2)) << "the run is paused, the taps go on";
+    EXPECT_TRUE(Drawn(world, hand->handTapPs));
+
+    ui->OnRocketHudButtonClick();
+    ASSERT_TRUE(Until([&] { return ui->rocketHud->GetAlpha() >= 1; }, 1));
+    ui->OnRocketHudButtonClick();
+    ASSERT_NE(ui->helpPs, nullptr);
+    EXPECT_FALSE(ui->helpPs->isEmitting());
+    EXPECT_TRUE(Until([&] { return ui->helpPs->isEmitting(); }, 6)) << "five seconds after the tutorial";
+    ui->OnRocketHudButtonClick();
+    EXPECT_FALSE(ui->helpPs->isEmitting()) << "found again: the glints stop";
+}
+
+TEST_F(InGameEffectsTest, TheScoreBarThrowsSparksWhenTheScoreRises) {
+    StartRun();
+    Velorin::StarsProgress* bar = ui->starsProgress;
+    ASSERT_TRUE(bar && bar->sparks);
+    bar->sparks->Stop(Engine::ParticleSystem::StopBehavior::StopEmittingAndClear);
+    ui->UpdateProgressBar(0, 100);
+    EXPECT_FALSE(bar->sparks->isPlaying()) << "no rise";
+    ui->UpdateProgressBar(10, 100);
+    EXPECT_TRUE(bar->sparks->isEmitting());
 }
 
 TEST_F(InGameEffectsTest, TheFirstRunsThrustButtonGlintsUntilTheRocketThrusts) {
