@@ -55,8 +55,9 @@ const Data::OfferData* RocketHUD::WornRocket() const {
 }
 
 void RocketHUD::StripOpened(bool open) {
+    // Opening or closing, the cells' effects go back: a closed strip's cells leave the screen.
+    ReturnCellEffects();
     if (open) {
-        ReturnCellEffects();
         normalizedPositions[0] = normalizedPositions[1] = {};
         smoothWaveForSkins = smoothWaveForTrails = true;
         tab = -1;
