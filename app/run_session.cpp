@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "app/autotap.h"
 #include "app/demo_pilot.h"
@@ -25,6 +26,7 @@ namespace {
 class AutopilotSwitch : public Engine::Component {
 public:
     uint64_t seed = 1;
+    std::optional<float> skill;
     Engine::Handle<Velorin::RunSeries> series;
 
 protected:
@@ -34,6 +36,7 @@ protected:
         auto* pilot = dynamic_cast<Velorin::Autopilot*>(Framework::Autopilot::Of(world()));
         if (!pilot || pilot == engaged_.Get()) return;
         pilot->Seed(seed);
+        if (skill) pilot->skill = *skill;
         pilot->SetEngaged(true);
         engaged_ = pilot;
         Engine::Log::Info("[App] The autopilot flies");
@@ -97,6 +100,7 @@ void RunSession::Attach(Engine::GameObject& main, Engine::ScriptedInputSource& i
     if (options_.autopilot) {
         auto* on = main.AddComponent<AutopilotSwitch>();
         on->seed = options_.seed;
+        on->skill = options_.skill;
         on->series = series;
     }
     series->seed = replay_ ? replay_->seed : options_.seed;
