@@ -55,7 +55,8 @@ const char* Usage() {
         "  --runs N           with --headless --autopilot: play N runs back to back, then quit\n"
         "  --stats FILE       with --runs: write each run's statistics and a summary as JSON Lines to\n"
         "                     FILE (\"-\": standard output, the log then goes to standard error)\n"
-        "  --record FILE      with --headless: write a replay of the first run to FILE\n"
+        "  --record FILE      write a replay of the first run to FILE (headless or in a window, whoever\n"
+        "                     flies it: a person, a script or the autopilot)\n"
         "  --replay FILE      with --headless: play the replay FILE back with no autopilot; exit code 0\n"
         "                     when it ends as recorded, 1 when it diverges, 2 when FILE is not a replay\n"
         "  --help             show this text\n"
@@ -212,8 +213,6 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     else if (!o.stats.empty() && !o.runs) error = "--stats needs --runs";
     else if (o.skill && !o.autopilot) error = "--skill needs --autopilot: it is the autopilot's";
     else if (!o.replay.empty() && !o.headless) error = "--replay needs --headless";
-    // A window's frames last what the machine takes, and a replay steps 1/60 s: it would not play the same.
-    else if (!o.record.empty() && !o.headless) error = "--record needs --headless (a window's frame times are not recorded)";
     else if (!o.replay.empty() && (o.autopilot || o.runs || !o.record.empty() || !o.script.empty()))
         error = "--replay plays the recorded controls alone: no --autopilot, --runs, --record or --script";
     else if ((o.autopilot || !o.record.empty()) && !o.scene.empty())

@@ -197,6 +197,19 @@ TEST(AutopilotTest, TwoPlayersRunsAgainstAServerLandOnItsBoardsOneViewsTheOtherA
     std::filesystem::remove_all(dir);
 }
 
+TEST(AutopilotTest, TheSkillGivenIsTheOneThatFlies) {
+    auto dir = TempDir("autopilot_skill");
+    for (const auto& [given, flies] : {std::pair<const char*, const char*>{nullptr, "skill 0.7"}, {"0.25", "skill 0.25"}}) {
+        std::vector<std::string> args{"--headless", "--autopilot", "--runs", "1", "--frames", "300", "--data-dir",
+                                      (dir / (given ? given : "default")).string()};
+        if (given) args.insert(args.end(), {"--skill", given});
+        auto r = RunProgram(VELORIN_BINARY, args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(std::string("[App] The autopilot flies, ") + flies), std::string::npos) << r.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AutopilotTest, MistakesOnTheCommandLineAndFilesThatAreNoReplayAreUsageErrors) {
     auto dir = TempDir("autopilot_usage");
     std::filesystem::create_directories(dir / "folder");
