@@ -2,13 +2,13 @@
 // A replay: what one run depends on, as a small versioned JSON Lines file. The first line says what it is
 // and what the run starts from (format version, the balance's fair index, the seed, the profile's part
 // that the run reads); then, by frame of the run, every change of the controls, a checkpoint every
-// kCheckpointFrames frames (score and rocket position), and a last line with how the run ended. A run
-// played in a window (version 2) also has each frame's time step where it is not the fixed kFixedStep of
-// a headless game, before that frame's other lines; and a replay of version 2 the director's pause where it
-// changes: whether it held the frame's time still and whether it was paused once the frame's updates had
-// run (a pause asked for by a key takes the time from the next frame on). A frame may hand over several controls lines (a
-// person's press and release in one frame); they are played in their order. "slowMotionRepeat" and
-// "shockWaveRepeat" are written only when set.
+// kCheckpointFrames frames (score and rocket position), and a last line with how the run ended.
+// Version 2 (every run but the autopilot's headless ones) also has the director's pause where it
+// changes: whether it held the frame's time still, and whether it was paused once the frame's updates had
+// run (a pause asked for by a key takes the time from the next frame on); and, played in a window, each
+// frame's time step where it is not the fixed kFixedStep of a headless game, before the frame's other
+// lines. A frame may hand over several controls lines (a person's press and release in one frame); they
+// are played in their order. "slowMotionRepeat" and "shockWaveRepeat" are written only when set.
 //
 //   {"replay":"velorin","version":1,"fairIndex":3,"seed":7,"profile":{...}}
 //   {"f":12,"dt":0.0171}
