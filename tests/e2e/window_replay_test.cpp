@@ -17,7 +17,7 @@ TEST(WindowReplayTest, APersonsRunInAWindowPlaysBackHeadlessToTheSameEnd) {
     // at the map (the run waits meanwhile), then on into whatever stands in the way.
     Testing::WriteAll(dir / "play.txt", "wait 2.5\n"
                                         "tap PlayButton\n"
-                                        "wait 3   # real time: the run's first frames are drawn in software\n"
+                                        "tap Thrust   # there once the run is up, however slow the frames\n"
                                         "expect-log \"Core.State: Go\"\n"
                                         "press Space\n"
                                         "wait 0.4\n"
@@ -30,7 +30,7 @@ TEST(WindowReplayTest, APersonsRunInAWindowPlaysBackHeadlessToTheSameEnd) {
                                         "wait 1\n"
                                         "press M\n"
                                         "release M\n"
-                                        "wait 7\n"
+                                        "wait 10\n"
                                         "release Space\n"
                                         "expect-log \"Core.State: Defeat\"\n");
     Testing::RunOptions window;
