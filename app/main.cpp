@@ -143,7 +143,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
                                          [&](const std::string& path) { return presentation.SaveScreenshot(path); },
                                          [&](const std::string& name) { return Content::OpenPopup(world, name); }};
 
-    const double step = 1.0 / 60.0;
+    const double step = Velorin::Replay::kFixedStep;
     double lastFrame = clock->Now();
     while (!application.quitRequested && !g_interrupted) {
         if (framesLeft == 0 || secondsLeft <= 0) break;
@@ -155,11 +155,11 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             lastFrame = clock->Now();
             dt = 0;
         } else if (stepped) {
-            stepped->Advance(step);
-            dt = step;
+            dt = session.FrameStep(step);
+            stepped->Advance(dt);
         } else {
             double now = clock->Now();
-            dt = now - lastFrame;
+            dt = session.WindowStep(now - lastFrame, step);
             lastFrame = now;
         }
         // Only the frame the budget ends with is read back for the screenshot.
@@ -169,6 +169,7 @@ Outcome RunOnce(const App::Options& options, const std::filesystem::path& root, 
             script->BeforeFrame(scriptFrame);
             if (script->finished() || script->failed()) break;
         }
+        session.BeforeFrame(dt);
         world.Frame(dt);
         if (script) script->AfterFrame(scriptFrame, dt);
         if (display.windowed() && !background) {

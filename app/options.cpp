@@ -51,10 +51,12 @@ const char* Usage() {
         "                     build's, in the data folder); a server must trust the same one\n"
         "  --autopilot        the autopilot flies the rocket (headless with --runs; in the window it\n"
         "                     flies the game's runs until the game is closed)\n"
+        "  --skill S          with --autopilot: how well it flies, from 0 (clumsy) to 1 (sharp); default 0.7\n"
         "  --runs N           with --headless --autopilot: play N runs back to back, then quit\n"
         "  --stats FILE       with --runs: write each run's statistics and a summary as JSON Lines to\n"
         "                     FILE (\"-\": standard output, the log then goes to standard error)\n"
-        "  --record FILE      with --headless: write a replay of the first run to FILE\n"
+        "  --record FILE      write a replay of the first run to FILE (headless or in a window, whoever\n"
+        "                     flies it: a person, a script or the autopilot)\n"
         "  --replay FILE      with --headless: play the replay FILE back with no autopilot; exit code 0\n"
         "                     when it ends as recorded, 1 when it diverges, 2 when FILE is not a replay\n"
         "  --help             show this text\n"
@@ -85,6 +87,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.autotap = true;
         } else if (arg == "--autopilot") {
             o.autopilot = true;
+        } else if (arg == "--skill") {
+            const char* v = value();
+            float skill = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, skill) || !(skill >= 0 && skill <= 1)) {
+                error = "--skill takes a number from 0 to 1, not \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.skill = skill;
         } else if (arg == "--runs") {
             const char* v = value();
             int64_t n = 0;
@@ -200,9 +211,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
     if (o.runs && !o.headless) error = "--runs needs --headless";
     else if (o.runs && !o.autopilot) error = "--runs needs --autopilot: nobody else flies a headless run";
     else if (!o.stats.empty() && !o.runs) error = "--stats needs --runs";
+    else if (o.skill && !o.autopilot) error = "--skill needs --autopilot: it is the autopilot's";
     else if (!o.replay.empty() && !o.headless) error = "--replay needs --headless";
-    // A window's frames last what the machine takes, and a replay steps 1/60 s: it would not play the same.
-    else if (!o.record.empty() && !o.headless) error = "--record needs --headless (a window's frame times are not recorded)";
     else if (!o.replay.empty() && (o.autopilot || o.runs || !o.record.empty() || !o.script.empty()))
         error = "--replay plays the recorded controls alone: no --autopilot, --runs, --record or --script";
     else if ((o.autopilot || !o.record.empty()) && !o.scene.empty())

@@ -25,6 +25,7 @@ struct Options {
     bool fullscreen = false;           // start the window full screen
     std::string script;                // a script of a player's steps to play (app/script.h)
     bool autopilot = false;            // the autopilot flies the runs
+    std::optional<float> skill;        // the autopilot's skill, 0..1; none: its own default
     std::optional<int64_t> runs;       // play this many runs back to back, then quit (headless)
     std::string stats;                 // JSON Lines of the runs' statistics; "-": standard output
     std::string record;                // write the replay of the first run here

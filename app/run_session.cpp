@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "app/autotap.h"
 #include "app/demo_pilot.h"
@@ -25,6 +26,7 @@ namespace {
 class AutopilotSwitch : public Engine::Component {
 public:
     uint64_t seed = 1;
+    std::optional<float> skill;
     Engine::Handle<Velorin::RunSeries> series;
 
 protected:
@@ -34,9 +36,10 @@ protected:
         auto* pilot = dynamic_cast<Velorin::Autopilot*>(Framework::Autopilot::Of(world()));
         if (!pilot || pilot == engaged_.Get()) return;
         pilot->Seed(seed);
+        if (skill) pilot->skill = *skill;
         pilot->SetEngaged(true);
         engaged_ = pilot;
-        Engine::Log::Info("[App] The autopilot flies");
+        Engine::Log::Info("[App] The autopilot flies, skill " + Engine::ToText(pilot->skill));
     }
 
 private:
@@ -97,6 +100,7 @@ void RunSession::Attach(Engine::GameObject& main, Engine::ScriptedInputSource& i
     if (options_.autopilot) {
         auto* on = main.AddComponent<AutopilotSwitch>();
         on->seed = options_.seed;
+        on->skill = options_.skill;
         on->series = series;
     }
     series->seed = replay_ ? replay_->seed : options_.seed;
@@ -106,17 +110,16 @@ void RunSession::Attach(Engine::GameObject& main, Engine::ScriptedInputSource& i
 
     // The recorder and the player sit beside the autopilot: the controls they stand for reached the run
     // there, and both read the checkpoints at the same point of the frame.
-    auto recorder = std::make_shared<Engine::Handle<Velorin::ReplayRecorder>>();
-    auto player = std::make_shared<Engine::Handle<Velorin::ReplayPlayer>>();
-    series->beforeFirstRun = [this, recorder, player, &world](Velorin::Core& core) {
+    series->beforeFirstRun = [this, &world](Velorin::Core& core) {
         auto* pilot = dynamic_cast<Velorin::Autopilot*>(Framework::Autopilot::Of(world));
         Engine::GameObject& seat = pilot ? pilot->gameObject() : core.gameObject();
         if (record_) {
             auto* r = seat.AddComponent<Velorin::ReplayRecorder>();
             r->seed = options_.seed;
             r->autopilotFlies = options_.autopilot;
+            r->stepsVary = !options_.headless;
             r->sink = [f = record_](const std::string& line) { WriteLine(f, line); };
-            *recorder = r;
+            recorder_ = r;
         }
         if (!replay_) return;
         auto* p = seat.AddComponent<Velorin::ReplayPlayer>();
@@ -126,17 +129,32 @@ void RunSession::Attach(Engine::GameObject& main, Engine::ScriptedInputSource& i
             std::fprintf(verdict == Velorin::ReplayPlayer::Verdict::Same ? stdout : stderr, "velorin: replay %s: %s\n",
                          Engine::Quoted(options_.replay).c_str(), message.c_str());
         };
-        *player = p;
+        player_ = p;
         p->Prepare(core);
     };
-    series->runStarted = [recorder, player](Velorin::Core& core, int64_t frame) {
-        if (Velorin::ReplayRecorder* r = recorder->Get()) r->Begin(core, frame);
-        if (Velorin::ReplayPlayer* p = player->Get()) p->Begin(core, frame);
+    series->runStarted = [this](Velorin::Core& core, int64_t frame) {
+        if (Velorin::ReplayRecorder* r = recorder_.Get()) r->Begin(core, frame);
+        if (Velorin::ReplayPlayer* p = player_.Get()) p->Begin(core, frame);
     };
-    series->runEnded = [recorder, player](Velorin::Core& core) {
-        if (Velorin::ReplayRecorder* r = recorder->Get()) r->End(core);
-        if (Velorin::ReplayPlayer* p = player->Get()) p->End(core);
+    series->runEnded = [this](Velorin::Core& core) {
+        if (Velorin::ReplayRecorder* r = recorder_.Get()) r->End(core);
+        if (Velorin::ReplayPlayer* p = player_.Get()) p->End(core);
     };
+}
+
+double RunSession::FrameStep(double fixed) {
+    Velorin::ReplayPlayer* p = player_.Get();
+    return p ? p->NextFrame(fixed) : fixed;
+}
+
+double RunSession::WindowStep(double measured, double fixed) const {
+    const Velorin::ReplayRecorder* r = recorder_.Get();
+    const bool waiting = record_ && (!r || (!r->Recording() && !r->Done()));
+    return waiting ? fixed : measured;
+}
+
+void RunSession::BeforeFrame(double step) {
+    if (Velorin::ReplayRecorder* r = recorder_.Get()) r->BeforeFrame(step);
 }
 
 int RunSession::ExitCode() const {

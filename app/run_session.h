@@ -9,12 +9,17 @@
 #include <string>
 
 #include "app/options.h"
+#include "engine/handle.h"
 #include "game/run/replay.h"
 
 namespace Engine {
 class GameObject;
 class ScriptedInputSource;
 }  // namespace Engine
+namespace Velorin {
+class ReplayPlayer;
+class ReplayRecorder;
+}  // namespace Velorin
 
 namespace App {
 
@@ -32,6 +37,13 @@ public:
     // Whether the command line asks anything of the runs.
     bool Active() const;
     void Attach(Engine::GameObject& main, Engine::ScriptedInputSource& input);
+    // The step of the frame about to run: a replay's recorded one where it has one, else fixed; and the
+    // step chosen, for the recording. Between frames.
+    double FrameStep(double fixed);
+    // In a window: the measured step, except while a recording waits for its run, whose first frame (the
+    // one it starts in, before the recording hears of it) must take the fixed step a replay gives it.
+    double WindowStep(double measured, double fixed) const;
+    void BeforeFrame(double step);
     // 0 as the game's own; for a replay 0 when it ended as recorded, 1 when it diverged or never ended, 2
     // when it cannot be played with this build.
     int ExitCode() const;
@@ -42,6 +54,8 @@ private:
     std::FILE* record_ = nullptr;
     std::optional<Velorin::Replay> replay_;
     int verdict_ = -1;  // ReplayPlayer::Verdict once given
+    Engine::Handle<Velorin::ReplayRecorder> recorder_;
+    Engine::Handle<Velorin::ReplayPlayer> player_;
 };
 
 }  // namespace App

@@ -45,6 +45,12 @@ using Engine::Vector2;
 constexpr size_t kMaxDescriptionBytes = 1 << 20;
 // Draws tried for one body or zone before the area is deemed too full.
 constexpr int kMaxDraws = 20000;
+// A run starts in a start zone facing the map's target (the mission map's "To", at the origin). Nothing
+// may stand in the first kRunUp units of that way, so that a new player who does not steer yet, coasting
+// at the start speed (3 units a second), has over four seconds before meeting a planet.
+const Vector2 kTarget{0, 0};
+constexpr float kRunUp = 16;
+constexpr float kRocketClearance = 0.6f;  // the rocket's own radius and a little room
 
 struct Item {
     std::string name;                // a body's name; "zone 1", "zone 2"
@@ -196,15 +202,31 @@ bool ReadDescription(const std::string& text, Description& out, std::string& err
     return r.Ok();
 }
 
+// Distance from p to the segment from a to b.
+float DistanceToSegment(Vector2 p, Vector2 a, Vector2 b) {
+    const Vector2 ab = b - a;
+    const float length2 = ab.SqrMagnitude();
+    const float t = length2 > 0 ? std::clamp(Vector2::Dot(p - a, ab) / length2, 0.0f, 1.0f) : 0;
+    return Vector2::Distance(p, a + ab * t);
+}
+
 // Why two placed items are too close, or empty: no body's disc inside another body's reach (its proximity
-// ring, or its belts where they are wider), no body's reach over a start zone. Zones may overlap.
+// ring, or its belts where they are wider), no body's reach over a start zone, and no body's disc in a
+// start zone's run-up. Zones may overlap.
 std::string Conflict(const Item& a, Vector2 pa, const Item& b, Vector2 pb) {
     float d = Vector2::Distance(pa, pb);
     if (a.zone && b.zone) return {};
     if (a.zone || b.zone) {
         const Item& body = a.zone ? b : a;
         const Item& zone = a.zone ? a : b;
-        return d < body.reach + zone.disc ? Engine::Quoted(body.name) + "'s ring or belts overlap " + zone.name : "";
+        const Vector2 atBody = a.zone ? pb : pa, atZone = a.zone ? pa : pb;
+        if (d < body.reach + zone.disc) return Engine::Quoted(body.name) + "'s ring or belts overlap " + zone.name;
+        // A rocket starts anywhere in the zone facing the map's target, so it flies inside the zone's
+        // width round the line from the zone's centre towards the target.
+        const Vector2 toward = (kTarget - atZone).Normalized();
+        if (DistanceToSegment(atBody, atZone, atZone + toward * kRunUp) < body.disc + zone.disc + kRocketClearance)
+            return Engine::Quoted(body.name) + " stands in the run-up of " + zone.name;
+        return {};
     }
     if (d < a.disc + b.reach) return Engine::Quoted(a.name) + " lies in the ring or belts of " + Engine::Quoted(b.name);
     if (d < b.disc + a.reach) return Engine::Quoted(b.name) + " lies in the ring or belts of " + Engine::Quoted(a.name);

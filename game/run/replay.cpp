@@ -84,11 +84,12 @@ bool ReadHeader(const nlohmann::json& line, Replay& replay, std::string& why) {
     }
     int32_t version = 0;
     if (!r.Int("version", version)) return false;
-    if (version != Replay::kVersion) {
-        why = "it is a replay of format version " + std::to_string(version) + "; this build reads version " +
-              std::to_string(Replay::kVersion);
+    if (version != Replay::kVersion && version != Replay::kFixedStepVersion) {
+        why = "it is a replay of format version " + std::to_string(version) + "; this build reads versions " +
+              std::to_string(Replay::kFixedStepVersion) + " and " + std::to_string(Replay::kVersion);
         return false;
     }
+    replay.version = version;
     if (!r.Int("fairIndex", replay.fairIndex) || !r.Int("seed", replay.seed)) return false;
     const nlohmann::json* profile = r.Member("profile");
     if (!profile) return false;
@@ -121,6 +122,27 @@ bool ReadEntry(const nlohmann::json& line, Replay& replay, int64_t& lastFrame, s
         replay.end = end;
         return true;
     }
+    if ((line.contains("dt") || line.contains("paused")) && replay.version < Replay::kVersion) {
+        why = "a replay of format version " + std::to_string(replay.version) + " has no frame steps or pauses";
+        return false;
+    }
+    if (line.contains("paused")) {
+        ReplayPause pause;
+        if (!r.Bool("timeStopped", pause.timeStopped) || !r.Bool("paused", pause.paused)) return false;
+        replay.pauses.emplace_back(frame, pause);
+        return true;
+    }
+    if (line.contains("dt")) {
+        double step = 0;
+        const nlohmann::json& v = line["dt"];
+        if (!v.is_number() || !((step = v.get<double>()) >= 0 && step <= 1)) return r.Wrong("dt", "a step from 0 to 1 s");
+        if (!replay.steps.empty() && replay.steps.back().first == frame) {
+            why = "frame " + std::to_string(frame) + " has two steps";
+            return false;
+        }
+        replay.steps.emplace_back(frame, step);
+        return true;
+    }
     if (line.contains("score")) {
         ReplayCheckpoint c;
         c.frame = frame;
@@ -131,6 +153,9 @@ bool ReadEntry(const nlohmann::json& line, Replay& replay, int64_t& lastFrame, s
     RunControls c;
     if (!r.Bool("thrust", c.thrust) || !r.Bool("left", c.left) || !r.Bool("right", c.right) ||
         !r.Float("stick", c.stickDelta) || !r.Bool("slowMotion", c.slowMotion) || !r.Bool("shockWave", c.shockWave))
+        return false;
+    if ((line.contains("slowMotionRepeat") && !r.Bool("slowMotionRepeat", c.slowMotionRepeat)) ||
+        (line.contains("shockWaveRepeat") && !r.Bool("shockWaveRepeat", c.shockWaveRepeat)))
         return false;
     replay.controls.emplace_back(frame, c);
     return true;
@@ -150,7 +175,7 @@ std::string ReplayHeaderLine(const Replay& replay) {
                  {"fixedDeltaTime", static_cast<double>(p.fixedDeltaTime)},
                  {"tutorialHand", p.tutorialHand}};
     Json line{{"replay", kMagic},
-              {"version", Replay::kVersion},
+              {"version", replay.version},
               {"fairIndex", replay.fairIndex},
               {"seed", replay.seed},
               {"profile", profile}};
@@ -162,6 +187,18 @@ std::string ReplayControlsLine(int64_t frame, const RunControls& c) {
               {"left", c.left},      {"right", c.right},
               {"stick", static_cast<double>(c.stickDelta)},
               {"slowMotion", c.slowMotion}, {"shockWave", c.shockWave}};
+    if (c.slowMotionRepeat) line["slowMotionRepeat"] = true;
+    if (c.shockWaveRepeat) line["shockWaveRepeat"] = true;
+    return line.dump();
+}
+
+std::string ReplayPauseLine(int64_t frame, const ReplayPause& pause) {
+    Json line{{"f", frame}, {"timeStopped", pause.timeStopped}, {"paused", pause.paused}};
+    return line.dump();
+}
+
+std::string ReplayStepLine(int64_t frame, double step) {
+    Json line{{"f", frame}, {"dt", step}};
     return line.dump();
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/format.h"
 #include "engine/world.h"
+#include "framework/director.h"
 #include "game/data/balance_data.h"
 #include "game/data/player_data.h"
 #include "game/data/player_profile.h"
@@ -54,16 +55,45 @@ void ReplayPlayer::Update() {
     Core* core = core_.Get();
     if (!playing_ || !core || Frame() < 1) return;
     const int64_t f = Frame();
-    while (nextControls_ < replay.controls.size() && replay.controls[nextControls_].first <= f)
-        now_ = replay.controls[nextControls_++].second;
     // As the autopilot does: a new run starts with every control released.
     const void* task = core->GetRocketTask().get();
     if (task != task_) {
         task_ = task;
         applied_ = RunControls{};
     }
+    // Each hand-over of the frame in its order; a frame without one hands over what is in force.
+    bool handed = false;
+    while (nextControls_ < replay.controls.size() && replay.controls[nextControls_].first <= f) {
+        now_ = replay.controls[nextControls_++].second;
+        ApplyRunControls(*core, now_, applied_);
+        applied_ = now_;
+        handed = true;
+    }
+    // After the director's update: paused as the recorded frame was once its updates had run.
+    if (const ReplayPause* pause = PauseAt(f)) HoldPause(pause->paused);
+    if (handed) return;
     ApplyRunControls(*core, now_, applied_);
     applied_ = now_;
+}
+
+double ReplayPlayer::NextFrame(double fixed) {
+    if (!playing_) return fixed;
+    const int64_t f = Frame();  // between frames: the frame about to run
+    if (const ReplayPause* pause = PauseAt(f)) HoldPause(pause->timeStopped);
+    while (nextStep_ < replay.steps.size() && replay.steps[nextStep_].first < f) ++nextStep_;
+    if (nextStep_ < replay.steps.size() && replay.steps[nextStep_].first == f) return replay.steps[nextStep_].second;
+    return fixed;
+}
+
+const ReplayPause* ReplayPlayer::PauseAt(int64_t f) {
+    static const ReplayPause kRunning;
+    if (replay.version < Replay::kVersion) return nullptr;
+    while (nextPause_ < replay.pauses.size() && replay.pauses[nextPause_].first <= f) ++nextPause_;
+    return nextPause_ > 0 ? &replay.pauses[nextPause_ - 1].second : &kRunning;
+}
+
+void ReplayPlayer::HoldPause(bool paused) {
+    if (Framework::Director* director = Framework::Director::Of(world())) director->pauseRequests = paused ? 1 : 0;
 }
 
 void ReplayPlayer::LateUpdate() {

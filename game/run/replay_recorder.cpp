@@ -1,6 +1,7 @@
 #include "game/run/replay_recorder.h"
 
 #include "engine/world.h"
+#include "framework/director.h"
 #include "game/data/balance_data.h"
 #include "game/data/player_data.h"
 #include "game/data/player_profile.h"
@@ -48,6 +49,9 @@ void ReplayRecorder::Begin(Core& core, int64_t startFrame) {
     Replay header;
     header.fairIndex = core.balanceData ? core.balanceData->fairIndex : 0;
     header.seed = seed;
+    pauses_ = stepsVary || !autopilotFlies;
+    pause_ = ReplayPause{};
+    header.version = pauses_ ? Replay::kVersion : Replay::kFixedStepVersion;
     header.profile = CaptureReplayProfile(core);
     if (autopilotFlies) header.profile.tutorialHand = false;
     Write(ReplayHeaderLine(header));
@@ -76,11 +80,23 @@ void ReplayRecorder::Applied(const RunControls& controls) {
     Write(ReplayControlsLine(Frame(), controls));
 }
 
+// Between frames Frame() is already the number of the frame about to run.
+void ReplayRecorder::BeforeFrame(double step) {
+    if (recording_ && stepsVary && Frame() >= 1 && step != Replay::kFixedStep) Write(ReplayStepLine(Frame(), step));
+}
+
 void ReplayRecorder::LateUpdate() {
     Core* core = core_.Get();
     if (!recording_ || !core || !core->rocket) return;
     const int64_t f = Frame();
-    if (f < 1 || f % Replay::kCheckpointFrames != 0) return;
+    if (f < 1) return;
+    // The director set the frame's time scale in its update; pauses asked for after it show only here.
+    if (const Framework::Director* director = pauses_ ? Framework::Director::Of(world()) : nullptr) {
+        const ReplayPause now{world().time().timeScale == 0, director->InPause()};
+        if (!(now == pause_)) Write(ReplayPauseLine(f, now));
+        pause_ = now;
+    }
+    if (f % Replay::kCheckpointFrames != 0) return;
     const auto& task = core->GetRocketTask();
     const Engine::Vector3 at = core->rocket->transform().position();
     Write(ReplayCheckpointLine({f, task ? task->score : 0, at.x, at.y}));

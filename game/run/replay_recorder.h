@@ -1,7 +1,8 @@
 #pragma once
 // Writes the replay of one run (game/run/replay.h) as it is played: the header when the run starts, every
-// change of the controls handed to the run (it is the world's RunControlsTap meanwhile), a checkpoint
-// every Replay::kCheckpointFrames frames after the flight step, and the end.
+// change of the controls handed to the run (it is the world's RunControlsTap meanwhile), the frames' steps
+// where they vary, the director's pause where it changes (unless an autopilot flies headless: its runs are
+// never paused), a checkpoint every Replay::kCheckpointFrames frames after the flight step, and the end.
 //
 // Lifecycle: Begin and End come from whoever watches the runs (a RunSeries); its late updates write the
 // checkpoints between them; a destroyed recorder stops hearing the controls.
@@ -29,11 +30,17 @@ public:
     std::function<void(const std::string&)> sink;  // one line at a time, without its newline
     uint64_t seed = 1;
     bool autopilotFlies = false;  // an autopilot flies the recorded run
+    bool stepsVary = false;       // the frames' steps are the window's, not Replay::kFixedStep
+
+    // The step of the frame about to run, in seconds (as the world is given it); recorded when the steps
+    // vary and it is not the fixed one.
+    void BeforeFrame(double step);
 
     // The run has just started (at engine frame startFrame); only the first run is recorded.
     void Begin(Core& core, int64_t startFrame);
     void End(Core& core);
     bool Done() const { return done_; }
+    bool Recording() const { return recording_; }
 
     void Applied(const RunControls& controls) override;
 
@@ -49,6 +56,8 @@ private:
     bool recording_ = false, done_ = false;
     int64_t startFrame_ = 0;
     std::optional<RunControls> last_;
+    bool pauses_ = false;  // recorded (a replay of version 2)
+    ReplayPause pause_;
 };
 
 }  // namespace Velorin

@@ -10,8 +10,8 @@ void ApplyRunControls(Core& core, const RunControls& now, const RunControls& bef
     if (now.left != before.left) core.ForceTurnLeft(now.left);
     if (now.right != before.right) core.ForceTurnRight(now.right);
     core.ForceRotateDelta(now.stickDelta);
-    if (now.slowMotion) core.UseSlowMotionUlta(before.slowMotion);
-    if (now.shockWave) core.UseFireUlta(before.shockWave);
+    if (now.slowMotion) core.UseSlowMotionUlta(before.slowMotion || now.slowMotionRepeat);
+    if (now.shockWave) core.UseFireUlta(before.shockWave || now.shockWaveRepeat);
     if (RunControlsTap* tap = core.world().Service<RunControlsTap>()) tap->Applied(now);
 }
 

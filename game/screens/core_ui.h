@@ -28,6 +28,7 @@
 #include "engine/routine.h"
 #include "game/rich_notified.h"
 #include "game/run/core.h"
+#include "game/run/run_controls.h"
 #include "game/run/run_screen.h"
 
 namespace Engine {
@@ -203,6 +204,11 @@ private:
     void SetGauge(Engine::Image* gauge, float value);
     static std::string FormatTime(float seconds);
     // core_ui_controls.cpp
+    // Hands what the person holds to the run (unless an autopilot flies it); the run's RunControlsTap hears it.
+    void HandControls();
+    // A press of an ulta control (or a held one's repeat): handed over as a press, then let go of at once,
+    // so that only the panel's own repeats fire it again.
+    void HandUltaPress(bool RunControls::*control, bool RunControls::*repeat, bool freq);
     void Keys();
     void FollowRocketHud();
     float StickRadius() const;
@@ -237,6 +243,9 @@ private:
     Engine::Handle<Player> removeAdsFrom_;
     bool recorded_ = false;
     bool stickPressed_ = false;
+    RunControls controls_;            // what the person holds now
+    RunControls handed_;              // what reached the run last
+    const void* handedTask_ = nullptr;  // the run handed_ belongs to
     bool badgesHung_ = false;
 };
 

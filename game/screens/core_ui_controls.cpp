@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 #include "engine/world.h"
+#include "framework/autopilot.h"
 #include "framework/button.h"
 #include "framework/curtain.h"
 #include "framework/pool.h"
@@ -41,40 +42,46 @@ void SetInnerActive(MultiButton* panel, const char* name, bool on) {
 
 void CoreUI::OnThrustPress(bool, Engine::Vector2) {
     Trace("Thrust", true);
-    if (Core* c = core.Get()) c->ForceThrust(true);
+    controls_.thrust = true;
+    HandControls();
 }
 
 void CoreUI::OnThrustRelease(bool) {
     Trace("Thrust", false);
-    if (Core* c = core.Get()) c->ForceThrust(false);
+    controls_.thrust = false;
+    HandControls();
     if (mapMode) ToggleMapMode();
 }
 
 void CoreUI::OnTurnLeftPress(bool, Engine::Vector2) {
     Trace("TurnLeft", true);
-    if (Core* c = core.Get()) c->ForceTurnLeft(true);
+    controls_.left = true;
+    HandControls();
 }
 
 void CoreUI::OnTurnLeftRelease(bool) {
     Trace("TurnLeft", false);
-    if (Core* c = core.Get()) c->ForceTurnLeft(false);
+    controls_.left = false;
+    HandControls();
     if (mapMode) ToggleMapMode();
 }
 
 void CoreUI::OnTurnRightPress(bool, Engine::Vector2) {
     Trace("TurnRight", true);
-    if (Core* c = core.Get()) c->ForceTurnRight(true);
+    controls_.right = true;
+    HandControls();
 }
 
 void CoreUI::OnTurnRightRelease(bool) {
     Trace("TurnRight", false);
-    if (Core* c = core.Get()) c->ForceTurnRight(false);
+    controls_.right = false;
+    HandControls();
     if (mapMode) ToggleMapMode();
 }
 
 void CoreUI::OnSlowMotionPress(bool freq, Engine::Vector2) {
     if (!freq) Trace("SlowMotion", true);
-    if (Core* c = core.Get()) c->UseSlowMotionUlta(freq);
+    HandUltaPress(&RunControls::slowMotion, &RunControls::slowMotionRepeat, freq);
 }
 
 void CoreUI::OnSlowMotionRelease(bool) {
@@ -84,7 +91,7 @@ void CoreUI::OnSlowMotionRelease(bool) {
 
 void CoreUI::OnShockWavePress(bool freq, Engine::Vector2) {
     if (!freq) Trace("ShockWave", true);
-    if (Core* c = core.Get()) c->UseFireUlta(freq);
+    HandUltaPress(&RunControls::shockWave, &RunControls::shockWaveRepeat, freq);
 }
 
 void CoreUI::OnShockWaveRelease(bool) {
@@ -146,7 +153,6 @@ void CoreUI::OnStickMove(Engine::Vector2 screen) {
 }
 
 void CoreUI::ComputeStickAngleDelta(Engine::Vector2 screen) {
-    Core* c = core.Get();
     const Engine::Vector3 d = GetStickDirection(screen);
     if (d.xy().Magnitude() > StickRadius() * StickBias()) {
         if (stickThumbRt) {
@@ -154,11 +160,13 @@ void CoreUI::ComputeStickAngleDelta(Engine::Vector2 screen) {
             stickThumbRt->transform().SetLocalAngle(ControlsOnRight() ? stickThumbAngle : -stickThumbAngle);
         }
         const float a = Engine::Vector2::SignedAngle(d.xy(), prevStickDirection.xy());
-        if (c) c->ForceRotateDelta(a);
+        controls_.stickDelta = a;
+        HandControls();
         if (stickIcon) stickIcon->transform().SetLocalAngle(stickIcon->transform().localAngle() - a);
     } else {
         if (stickThumbRt) stickThumbRt->SetAnchoredPosition(stickOrigin);
-        if (c) c->ForceRotateDelta(0);
+        controls_.stickDelta = 0;
+        HandControls();
     }
     prevStickDirection = d;
 }
@@ -168,7 +176,8 @@ void CoreUI::OnStickRelease(bool) {
     if (stickRt) stickRt->SetAnchoredPosition(stickOriginInitial);
     stickOrigin = stickOriginInitial;
     if (stickThumbRt) stickThumbRt->SetAnchoredPosition(stickOrigin);
-    if (Core* c = core.Get()) c->ForceRotateDelta(0);
+    controls_.stickDelta = 0;
+    HandControls();
 }
 
 void CoreUI::UpdateStick() {
@@ -210,9 +219,39 @@ void CoreUI::MirrorControls(float angle) {
     }
 }
 
+// ----- handing the controls to the run -----
+
+void CoreUI::HandControls() {
+    Core* c = core.Get();
+    if (!c) return;
+    // The autopilot's hands are on the controls: the person's do not reach the run meanwhile.
+    if (const Framework::Autopilot* pilot = Framework::Autopilot::Of(world()); pilot && pilot->IsEngaged()) {
+        handed_ = RunControls{};
+        handedTask_ = nullptr;
+        return;
+    }
+    // A new run starts with every control released (the flight's start let go of them).
+    if (const void* task = c->GetRocketTask().get(); task != handedTask_) {
+        handedTask_ = task;
+        handed_ = RunControls{};
+    }
+    ApplyRunControls(*c, controls_, handed_);
+    handed_ = controls_;
+}
+
+void CoreUI::HandUltaPress(bool RunControls::*control, bool RunControls::*repeat, bool freq) {
+    controls_.*control = true;
+    controls_.*repeat = freq;
+    HandControls();
+    controls_.*control = controls_.*repeat = false;
+    HandControls();
+}
+
 // ----- every frame -----
 
 void CoreUI::Update() {
+    // While something is held, once a frame at least: a new run hears it from its first frame on.
+    if (!(controls_ == RunControls{})) HandControls();
     Keys();
     FollowRocketHud();
 }
@@ -239,7 +278,8 @@ void CoreUI::Keys() {
         if (left || right || input.GetKeyUp(KeyCode::LeftArrow) || input.GetKeyUp(KeyCode::RightArrow)) {
             const float turn = (left ? 1.0f : 0.0f) - (right ? 1.0f : 0.0f);
             const float degrees = turn * c->GetMaxAngleSpeed() * world().time().deltaTime;
-            c->ForceRotateDelta(onRight ? -degrees : degrees);
+            controls_.stickDelta = onRight ? -degrees : degrees;
+            HandControls();
         }
     }
     if (input.GetKeyDown(KeyCode::Escape) && popups && !popups->IsGotAny()) PausePopup::Show(world());

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
+#include "framework/autopilot.h"
 #include "framework/button.h"
 #include "framework/curtain.h"
 #include "framework/director.h"
@@ -26,6 +27,7 @@
 #include "game/run/core.h"
 #include "game/monetization/offer_item.h"
 #include "game/run/param.h"
+#include "game/run/run_controls.h"
 #include "game/screens/core_ui.h"
 #include "game/screens/rocket_hud.h"
 #include "game/screens/multi_button.h"
@@ -105,6 +107,52 @@ TEST_F(CoreUiTest, PressesReachTheRunAndAReleaseLeavesMapMode) {
     ui->rightMultiButton->Unpress("TurnLeft");
     ui->rightMultiButton->Unpress("TurnRight");
     EXPECT_FALSE(core->forceTurnLeft || core->forceTurnRight);
+}
+
+// Hears what reaches the run.
+struct Tap : Velorin::RunControlsTap {
+    std::vector<Velorin::RunControls> heard;
+    void Applied(const Velorin::RunControls& c) override { heard.push_back(c); }
+};
+
+TEST_F(CoreUiTest, APersonsControlsReachTheRunAsRunControlsAndAnEngagedAutopilotsComeFirst) {
+    StartRun();
+    Tap tap;
+    world.SetService<Velorin::RunControlsTap>(&tap);
+    using Velorin::RunControls;
+    RunControls thrust;
+    thrust.thrust = true;
+    RunControls slow;
+    slow.slowMotion = true;
+    RunControls repeat = slow;
+    repeat.slowMotionRepeat = true;
+
+    // A tap within one frame is two hand-overs; an ulta press is a press let go of at once.
+    ui->leftMultiButton->Press("Thrust");
+    ui->leftMultiButton->Unpress("Thrust");
+    ui->leftMultiButton->Press("SlowMotion");
+    EXPECT_EQ(tap.heard, (std::vector<RunControls>{thrust, {}, slow, {}}));
+    EXPECT_EQ(log.Count("[Analytics] Use_SlowMotion_Fail"), 1) << "not charged yet";
+    // The held button's repeat: one refusal while its message is up, as a repeat is told apart.
+    ui->OnSlowMotionPress(true, {});
+    EXPECT_EQ(tap.heard.size(), 6u);
+    EXPECT_EQ(tap.heard[4], repeat);
+    EXPECT_EQ(log.Count("[Analytics] Use_SlowMotion_Fail"), 1);
+    ui->leftMultiButton->Unpress("SlowMotion");
+
+    Framework::Autopilot* pilot = Framework::Autopilot::Of(world);
+    ASSERT_NE(pilot, nullptr);
+    pilot->SetEngaged(true);
+    tap.heard.clear();
+    ui->leftMultiButton->Press("Thrust");
+    EXPECT_TRUE(tap.heard.empty()) << "the autopilot flies: the screen's controls wait";
+    EXPECT_FALSE(core->forceThrust);
+    pilot->SetEngaged(false);
+    world.Step(kFrame);
+    EXPECT_TRUE(core->forceThrust) << "let go by the autopilot, the run hears the thrust still held";
+    ui->leftMultiButton->Unpress("Thrust");
+    EXPECT_FALSE(core->forceThrust);
+    world.ClearService<Velorin::RunControlsTap>(&tap);
 }
 
 TEST_F(CoreUiTest, TheRocketHudButtonOpensCustomizeModeOnlyForALivingRocket) {

@@ -25,6 +25,11 @@
 #include "game/screens/victory_popup.h"
 #include "game/world/entity.h"
 #include "game/world/mission.h"
+#include "game/data/player_profile.h"
+#include "game/data/player_data.h"
+#include "game/data/balance_data.h"
+#include "game/world/free_zones.h"
+#include "engine/physics/collider.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -91,6 +96,7 @@ TEST_F(WholeRunTest, ARunFlownFromTheStartZoneToTheRocketsEndLandsInTheSavedProf
     Velorin::Player* player = Framework::Director::Of(world)->Get<Velorin::Player>("Player");
     ASSERT_NE(player, nullptr);
     player->profile->stickOn = true;
+    player->profile->tutorialHudShowed = true;  // the hand that points at the rocket's HUD would pause the run
 
     // The script: thrust, turn by the stick towards the nearest planet, a double tap for forsage on the way.
     const Engine::Vector2 planet = [&] {
@@ -159,6 +165,64 @@ TEST_F(WholeRunTest, ARunFlownFromTheStartZoneToTheRocketsEndLandsInTheSavedProf
     EXPECT_TRUE(Until([&] { return !curtain->IsOpened(); }, 5)) << "the curtain has gone again";
     EXPECT_GT(core->GetRocketTask()->health, 0);
     EXPECT_FALSE(log.ContainsError("[Core]"));
+}
+
+// A new player's first seconds: from the middle or the edges of both start zones of every shipped layout,
+// facing the map's target as a run starts, a rocket nobody steers or thrusts is still flying four seconds
+// later.
+TEST_F(WholeRunTest, ARocketNobodySteersFromEitherStartZoneOfEveryLayoutFliesForFourSeconds) {
+    constexpr int kLayouts = 6;
+    constexpr double kRoom = 4.0;  // seconds
+    ASSERT_NE(main, nullptr);
+    auto* curtain = world.FindObjectOfType<Framework::Curtain>(true);
+    ASSERT_NE(curtain, nullptr);
+    ASSERT_TRUE(Until([&] { return curtain->playButton && curtain->playButton->gameObject().activeInHierarchy(); }, 20));
+    curtain->OnPlayButtonClick();
+    ASSERT_TRUE(Until([&] { return TheCore() && TheCore()->GetState() == Core::State::Go && TheCore()->GetRocketTask(); }, 10));
+    Core* core = TheCore();
+    Framework::Director::Of(world)->Get<Velorin::Player>("Player")->profile->tutorialHudShowed = true;
+    Velorin::Mission* mission = core->GetMission();
+    const int64_t interval = core->balanceData->shuffleInterval;
+    ASSERT_GT(interval, 0);
+    // The run started again, then the rocket put at `at` as a run's start puts it: facing the target,
+    // moving at the start speed along its heading.
+    auto startAt = [&](Engine::Vector2 at) {
+        const void* before = core->GetRocketTask().get();
+        core->Restart(false);
+        ASSERT_TRUE(Until([&] { return core->GetRocketTask().get() != before; }, 1));
+        Engine::Transform& rocket = core->rocket->transform();
+        rocket.SetPosition(Engine::Vector3(at));
+        const Engine::Vector2 to = mission->GetToPosition().xy() - at;
+        rocket.SetAngle(std::atan2(to.y, to.x) * Engine::kRad2Deg - 90);
+        core->GetRocketTask()->velocity = Engine::Vector3(rocket.up()) * core->initialSpeed;
+        core->GetRocketTask()->direction = Engine::Vector3(rocket.up());
+        core->UpdatePivotAndCameraTarget();
+    };
+    for (int layout = 0; layout < kLayouts; ++layout) {
+        core->ownPlayerData->totalScore = layout * interval;
+        startAt(core->rocket->transform().position().xy());
+        ASSERT_EQ(mission->ShuffleGen(), layout);
+        const auto& zones = mission->freeZones->colliders;
+        ASSERT_EQ(zones.size(), 2u);
+        for (size_t z = 0; z < zones.size(); ++z) {
+            const Engine::Vector2 centre = zones[z]->transform().position().xy();
+            const float radius = zones[z]->radius();
+            const Engine::Vector2 heading = (mission->GetToPosition().xy() - centre).Normalized();
+            const Engine::Vector2 side{-heading.y, heading.x};
+            // The middle, the edges across the way and the nearest edges along it (the shortest ways).
+            const float d = radius * std::sqrt(0.5f);
+            for (const Engine::Vector2 at : {centre, centre + side * radius, centre - side * radius,
+                                             centre + (heading + side) * d, centre + (heading - side) * d}) {
+                world.random().Seed(static_cast<uint64_t>(layout * 10 + z + 1));
+                startAt(at);
+                const auto task = core->GetRocketTask();
+                Until([&] { return task->health <= 0 || task->time >= kRoom; }, kRoom + 1);
+                EXPECT_GT(task->health, 0) << "layout " << layout << ", zone " << z + 1 << ", from (" << at.x << ", "
+                                           << at.y << "): destroyed after " << task->time << " s";
+                EXPECT_GE(task->time, kRoom);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -197,6 +197,19 @@ TEST(AutopilotTest, TwoPlayersRunsAgainstAServerLandOnItsBoardsOneViewsTheOtherA
     std::filesystem::remove_all(dir);
 }
 
+TEST(AutopilotTest, TheSkillGivenIsTheOneThatFlies) {
+    auto dir = TempDir("autopilot_skill");
+    for (const auto& [given, flies] : {std::pair<const char*, const char*>{nullptr, "skill 0.7"}, {"0.25", "skill 0.25"}}) {
+        std::vector<std::string> args{"--headless", "--autopilot", "--runs", "1", "--frames", "300", "--data-dir",
+                                      (dir / (given ? given : "default")).string()};
+        if (given) args.insert(args.end(), {"--skill", given});
+        auto r = RunProgram(VELORIN_BINARY, args);
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(std::string("[App] The autopilot flies, ") + flies), std::string::npos) << r.output;
+    }
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AutopilotTest, MistakesOnTheCommandLineAndFilesThatAreNoReplayAreUsageErrors) {
     auto dir = TempDir("autopilot_usage");
     std::filesystem::create_directories(dir / "folder");
@@ -219,7 +232,11 @@ TEST(AutopilotTest, MistakesOnTheCommandLineAndFilesThatAreNoReplayAreUsageError
         {{"--headless", "--autopilot", "--runs", "1", "--stats", (dir / "folder").string()}, "is a folder"},
         {{"--headless", "--autopilot", "--runs", "1", "--stats", (dir / "none" / "s.jsonl").string()}, "cannot be written"},
         {{"--headless", "--autopilot", "--record", (dir / "folder").string()}, "is a folder"},
-        {{"--autopilot", "--record", (dir / "r.jsonl").string()}, "--record needs --headless"},
+        {{"--headless", "--autopilot", "--runs", "1", "--skill", "abc"}, "--skill takes a number from 0 to 1"},
+        {{"--headless", "--autopilot", "--runs", "1", "--skill", "1.5"}, "--skill takes a number from 0 to 1"},
+        {{"--headless", "--autopilot", "--runs", "1", "--skill", "-0.1"}, "--skill takes a number from 0 to 1"},
+        {{"--headless", "--autopilot", "--runs", "1", "--skill", "nan"}, "--skill takes a number from 0 to 1"},
+        {{"--headless", "--skill", "0.5"}, "--skill needs --autopilot"},
         {{"--replay", (dir / "empty.jsonl").string()}, "--replay needs --headless"},
         {{"--headless", "--autopilot", "--replay", (dir / "empty.jsonl").string()}, "no --autopilot"},
         {{"--headless", "--replay", (dir / "empty.jsonl").string()}, "it is empty"},

@@ -17,14 +17,15 @@ using Json = nlohmann::json;
 
 constexpr int kRuns = 10;
 constexpr const char* kSeed = "27";
+constexpr const char* kSkill = "0.1";
 constexpr const char* kSeconds = "800";
 
 TEST(DemoTest, TheAutopilotPlaysTenRunsThroughTheResultPopupsAndEveryResultReachesTheProfile) {
     fs::path dir = Testing::TempDir("demo");
-    // The seed's ten runs are short ones, so that the sanitized build plays them in time too.
+    // A clumsy pilot's runs are short ones, so that the sanitized build plays ten of them in time too.
     Testing::ProgramResult run = Testing::RunProgram(
-        VELORIN_BINARY, {"--headless", "--autopilot", "--seed", kSeed, "--seconds", kSeconds, "--data-dir",
-                         (dir / "data").string()});
+        VELORIN_BINARY, {"--headless", "--autopilot", "--skill", kSkill, "--seed", kSeed, "--seconds", kSeconds,
+                         "--data-dir", (dir / "data").string()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     // "[VictoryPopup] 12 plasma in 1.5 s after a total of 0: 0 gems"

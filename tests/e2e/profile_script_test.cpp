@@ -112,7 +112,8 @@ TEST(ProfileScriptTest, TheNicknameAvatarLanguageAndControlsSideAPlayerChangesAr
 }
 
 TEST(ProfileScriptTest, APausedRunStandsStillUntilThePlayerResumesItByButtonOrBackKey) {
-    // Left alone, the rocket is lost a few seconds into the run; paused, it is not lost before the resume.
+    // Thrusting at the map's target, the rocket is lost a few seconds into the run; paused, it is not lost
+    // before the resume.
     struct Case {
         const char* name;
         const char* resume;
@@ -120,16 +121,22 @@ TEST(ProfileScriptTest, APausedRunStandsStillUntilThePlayerResumesItByButtonOrBa
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::path dir = Testing::TempDir("profile_script_pause");
-        Played p = PlayScript(dir, kStartARun +
+        Played p = PlayScript(dir, "wait 4\n"
+            "tap PlayButton\n"
+            "wait 1\n"
+            "expect-log \"Core.State: Go\"\n"
+            "press Space\n"
+            "wait 2\n"
+            "expect-log \"[Curtain] Closed\"\n"
             "open Pause\n"
             "wait 15\n" + std::string(c.resume) +
             "wait 15\n"
             "expect-log \"Core.State: Defeat\"\n");
         ASSERT_EQ(p.result.exitCode, 0) << p.result.output;
         auto lines = p.Lines();
-        size_t resumed = LineHolding(lines, "[Script] line 7:");
+        size_t resumed = LineHolding(lines, "[Script] line 10:");
         ASSERT_LT(resumed, lines.size()) << p.result.output;
-        EXPECT_LT(LineHolding(lines, "Core.State: Go"), LineHolding(lines, "[Script] line 5: open"));
+        EXPECT_LT(LineHolding(lines, "Core.State: Go"), LineHolding(lines, "[Script] line 8: open"));
         EXPECT_GT(LineHolding(lines, "Core.State: Defeat"), resumed) << p.result.output;
         fs::remove_all(dir);
     }

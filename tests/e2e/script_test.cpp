@@ -60,11 +60,15 @@ TEST(ScriptTest, APlayerTapsPlayOnTheStartScreenByNameOrByItsLabel) {
 }
 
 TEST(ScriptTest, PopupsOpenFromThePoolAndTheirButtonsAreTappedByTheirText) {
-    // The run without input ends at once; the ratings open over its result.
+    // A run of thrust alone ends in a few seconds; the ratings open over its result.
     Played p = Play("script_popup",
                     "tap-text Play\n"
+                    "wait 1\n"
+                    "expect-log \"Core.State: Go\"\n"
+                    "press Space\n"
                     "wait 6\n"
                     "expect-log \"Core.State: Defeat\"\n"
+                    "release Space\n"
                     "open Rating\n"
                     "wait 1.5\n"
                     "expect-log OpenRatingPopup\n"
@@ -81,7 +85,7 @@ TEST(ScriptTest, PopupsOpenFromThePoolAndTheirButtonsAreTappedByTheirText) {
         return c.r + c.g + c.b;
     };
     auto lines = p.result.Lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Script] line 7: tapped at 330, 206"), lines.end())
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "[Script] line 11: tapped at 330, 206"), lines.end())
         << p.result.output;
     EXPECT_GT(brightness(300, 180), brightness(60, 180) + 0.1f);
 }

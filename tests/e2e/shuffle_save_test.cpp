@@ -130,12 +130,17 @@ TEST_F(ShuffleSaveTest, GivenPlacesThatCrowdEachOtherAreSavedWithAWarning) {
     EXPECT_NE(r.output.find("velorin-tool: warning: \"A\" lies in the ring or belts of \"B\""), std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("velorin-tool: warning: \"A\"'s ring or belts overlap zone 2"), std::string::npos) << r.output;
+    // A rocket starting in zone 1 faces the map's target at the origin and would meet B at once.
+    EXPECT_NE(r.output.find("velorin-tool: warning: \"B\" stands in the run-up of zone 1"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("\"A\" stands in the run-up of zone 1"), std::string::npos) << "A stands beside it";
     EXPECT_TRUE(fs::is_regular_file(dir / "out" / "Shuffles" / "Shuffle_0.json"));
 }
 
 TEST_F(ShuffleSaveTest, ADescriptionThatCannotBeLaidOutSaysWhyAndWritesNothing) {
     const std::string body = R"({"name": "P", "x": 0, "y": 0, "bodyRadius": 1, "proximityRadius": 2})";
-    const std::string zones = R"("zones": [{"x": 9, "y": 0, "radius": 1}, {"x": -9, "y": 0, "radius": 1}])";
+    // Far enough out that their run-ups towards the origin stay clear of the small area.
+    const std::string zones = R"("zones": [{"x": 0, "y": 21, "radius": 1}, {"x": 0, "y": -21, "radius": 1}])";
     auto with = [&](const std::string& bodies, const std::string& rest = "") {
         return "{\"bodies\": [" + bodies + "], " + zones + rest + "}";
     };

@@ -25,8 +25,12 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
     Testing::Played played =
         Testing::PlayScript(Testing::TempDir("victory_run"),
                             "tap-text Play\n"
-                            "wait 6                          # a run without input ends by itself\n"
+                            "wait 1\n"
+                            "expect-log \"Core.State: Go\"\n"
+                            "press Space                     # thrust at the map's target: a short run\n"
+                            "wait 6\n"
                             "expect-log \"Core.State: Defeat\"\n"
+                            "release Space\n"
                             "expect-log \"[VictoryPopup]\"\n"
                             "tap Continue                    # there once every bubble is out\n"
                             "wait 3\n");
@@ -36,7 +40,7 @@ TEST(VictoryRunTest, ARunThatEndsShowsItsResultAndTheContinueButtonStartsTheNext
     const std::vector<std::string> lines = run.Lines();
     const size_t defeat = LineHolding(lines, "Core.State: Defeat");
     const size_t shown = LineHolding(lines, "[VictoryPopup]", defeat);
-    const size_t tapped = LineHolding(lines, "[Script] line 5: tapped at", shown);
+    const size_t tapped = LineHolding(lines, "[Script] line 9: tapped at", shown);
     const size_t next = LineHolding(lines, "Core.State: Go", tapped);
     ASSERT_LT(shown, lines.size()) << run.output;
     ASSERT_LT(tapped, lines.size()) << run.output;

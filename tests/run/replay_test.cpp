@@ -1,6 +1,7 @@
 // The replay file: what a recorder writes reads back the same; anything else is refused with its reason.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,31 @@ TEST(ReplayTest, WhatIsWrittenReadsBackExactlyFloatsIncluded) {
     EXPECT_EQ(got->end, want.end);
 }
 
+TEST(ReplayTest, AWindowsReplayKeepsItsStepsAndRepeatsExactly) {
+    Replay want = Sample();
+    want.version = Replay::kVersion;
+    want.steps = {{1, 0.016934499999999999}, {2, 1.0 / 3}, {61, 0.0}};
+    want.controls[1].second.slowMotionRepeat = true;
+    want.controls.emplace_back(61, Velorin::RunControls{});  // a second hand-over in one frame
+    // By frame, a frame's step before its controls.
+    std::vector<std::pair<int64_t, std::string>> lines;
+    for (const auto& [frame, step] : want.steps) lines.emplace_back(frame, Velorin::ReplayStepLine(frame, step));
+    for (const auto& [frame, c] : want.controls) lines.emplace_back(frame, Velorin::ReplayControlsLine(frame, c));
+    std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string text = Velorin::ReplayHeaderLine(want) + "\n";
+    for (const auto& line : lines) text += line.second + "\n";
+    text += Velorin::ReplayEndLine(*want.end) + "\n";
+    std::string error;
+    std::optional<Replay> got = Velorin::ParseReplay(text, error);
+    ASSERT_TRUE(got) << error;
+    EXPECT_EQ(got->version, Replay::kVersion);
+    EXPECT_EQ(got->steps, want.steps);
+    EXPECT_EQ(got->controls, want.controls);
+    // A fixed-step replay is written as before: no repeat members where nothing repeats.
+    EXPECT_EQ(Text(Sample()).find("Repeat"), std::string::npos);
+    EXPECT_NE(Text(Sample()).find("\"version\":1"), std::string::npos);
+}
+
 TEST(ReplayTest, AnythingButAWholeReplayOfThisVersionIsRefusedWithItsReason) {
     const std::string good = Text(Sample());
     const std::string header = good.substr(0, good.find('\n') + 1);
@@ -75,7 +101,14 @@ TEST(ReplayTest, AnythingButAWholeReplayOfThisVersionIsRefusedWithItsReason) {
         {"not JSON", "PNG\x89\x01\n", "not JSON"},
         {"invalid UTF-8", header + "{\"f\":3,\"end\":{\"score\":1,\"time\":1,\"cause\":\"\xff\xfe\"}}\n", "line 2"},
         {"an array", "[1,2]\n", "not a JSON object"},
-        {"another version", replace(good, "\"version\":1", "\"version\":2"), "version 2"},
+        {"another version", replace(good, "\"version\":1", "\"version\":3"), "version 3"},
+        {"steps in a version 1 replay", header + Velorin::ReplayStepLine(4, 0.02) + "\n" + end, "has no frame steps"},
+        {"a step out of range", replace(header, "\"version\":1", "\"version\":2") + "{\"f\":4,\"dt\":-0.5}\n" + end,
+         "\"dt\" must be"},
+        {"two steps of a frame",
+         replace(header, "\"version\":1", "\"version\":2") + Velorin::ReplayStepLine(4, 0.02) + "\n" +
+             Velorin::ReplayStepLine(4, 0.03) + "\n" + end,
+         "two steps"},
         {"a wrong type", replace(good, "\"stickOn\":false", "\"stickOn\":\"no\""), "\"stickOn\" must be"},
         {"a missing field", replace(good, "\"thrust\":true,", ""), "\"thrust\" is missing"},
         {"frames backwards", header + Velorin::ReplayControlsLine(9, {}) + "\n" + Velorin::ReplayControlsLine(5, {}) + "\n" + end,
