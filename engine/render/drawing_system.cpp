@@ -17,7 +17,8 @@ void DrawingSystem::Draw() {
     world_.screen().height = size.height;
     bool copy = capture_ || captureNext_;
     captureNext_ = false;
-    // Nobody sees this frame: only what the game reads of it (visibility, the UI's layout) is worked out.
+    // A frame nobody sees (headless, not copied): only what the game reads of it (visibility, the UI's
+    // layout) is worked out.
     bool seen = copy || framesShown;
 
     std::vector<Camera*> cameras;
