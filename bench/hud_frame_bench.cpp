@@ -2,6 +2,8 @@
 // behind the canvases and the drawing), with the in-game screen (its controls, the rocket HUD and the
 // world's HUDs over the rocket and the UFO) against the same run with that screen switched off, measured
 // first in the same run. x_RunWithoutScreen is the one over the other; the budget is 0.5 ms a frame.
+// Headless, as in the program, nobody sees a frame: the drawing works out what is visible and lays the
+// canvases out, but builds no geometry of the world or of the canvases.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -8,6 +8,7 @@
 namespace Engine {
 
 Component::~Component() {
+    if (enableNotified_ && liveKinds_ && gameObject_) gameObject_->world().RemoveLive(*this);
     // Routines the world has not swept yet must not reach back to their owner.
     for (auto& t : routines_) {
         t->stopped = true;

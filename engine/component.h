@@ -15,6 +15,7 @@
 // again, so components it has never awoken get no hook at all.
 // Frame routines stop when the object stops being active in the hierarchy, when the component is
 // destroyed and on StopAllRoutines; disabling the component alone does not stop them.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,10 @@ class GameObject;
 class Transform;
 class World;
 class Collider;
+
+// Kinds of component the world lists in walk order while they are active and enabled (World::Live), so
+// that systems which visit every one each frame need not search the whole tree for them.
+enum class LiveKind : uint8_t { Camera, Renderer, Canvas, AudioSource, Count };
 
 class Component : public Object {
 public:
@@ -55,6 +60,9 @@ public:
     T* GetComponent() const;
 
 protected:
+    // Called by the constructor of a kind's base class.
+    void ListAsLive(LiveKind kind) { liveKinds_ |= static_cast<uint8_t>(1u << static_cast<unsigned>(kind)); }
+
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
@@ -79,6 +87,7 @@ private:
     bool enableNotified_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroying_ = false;
     bool destroyNotified_ = false;  // OnDestroy delivered
+    uint8_t liveKinds_ = 0;  // bit per LiveKind
     int updateSlot_ = -1;  // place in the world's update list while enabled and active
     std::vector<std::shared_ptr<RoutineTask>> routines_;
 };

@@ -50,11 +50,13 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     Detach();
     parent_ = parent;
     Siblings().push_back(this);
+    Invalidate();
     if (keepWorld) {
         SetPosition(worldPos);
         SetAngle(worldAngle);
     }
     World& world = owner_->world();
+    world.ReorderLive(*owner_);
     if (parentDying && !owner_->IsDestroying()) world.MarkDestroying(*owner_);
     world.RefreshActivation(*owner_);
 }
@@ -69,6 +71,7 @@ void Transform::SetSiblingIndex(int index) {
     auto& s = Siblings();
     index = std::clamp(index, 0, static_cast<int>(s.size()));
     s.insert(s.begin() + index, this);
+    owner_->world().ReorderLive(*owner_);
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -91,15 +94,28 @@ Transform* Transform::Find(std::string_view path) const {
     return const_cast<Transform*>(node);
 }
 
-Transform::Affine Transform::LocalToWorld() const {
+const Transform::Affine& Transform::LocalToWorld() const {
+    if (!stale_) return world_;
     float r = localAngle_ * kDeg2Rad, cs = std::cos(r), sn = std::sin(r);
     Affine l{cs * localScale_.x, -sn * localScale_.y, sn * localScale_.x, cs * localScale_.y,
              localPosition_.x,   localPosition_.y,    localScale_.z,      localPosition_.z};
-    if (!parent_) return l;
-    Affine p = parent_->LocalToWorld();
-    return {p.a * l.a + p.b * l.c,           p.a * l.b + p.b * l.d,           p.c * l.a + p.d * l.c,
-            p.c * l.b + p.d * l.d,           p.a * l.tx + p.b * l.ty + p.tx, p.c * l.tx + p.d * l.ty + p.ty,
-            p.sz * l.sz,                     p.sz * l.tz + p.tz};
+    if (!parent_) {
+        world_ = l;
+        worldAngle_ = localAngle_;
+    } else {
+        const Affine& p = parent_->LocalToWorld();
+        world_ = {p.a * l.a + p.b * l.c,           p.a * l.b + p.b * l.d,           p.c * l.a + p.d * l.c,
+                  p.c * l.b + p.d * l.d,           p.a * l.tx + p.b * l.ty + p.tx, p.c * l.tx + p.d * l.ty + p.ty,
+                  p.sz * l.sz,                     p.sz * l.tz + p.tz};
+        worldAngle_ = parent_->worldAngle_ + localAngle_;
+    }
+    stale_ = false;
+    return world_;
+}
+
+void Transform::InvalidateSubtree() {
+    stale_ = true;
+    for (Transform* child : children_) child->Invalidate();
 }
 
 namespace {
@@ -117,12 +133,15 @@ Vector3 ApplyInverse(const auto& m, Vector3 v) {
 Vector3 Transform::position() const { return parent_ ? Apply(parent_->LocalToWorld(), localPosition_) : localPosition_; }
 
 void Transform::SetPosition(Vector3 world) {
-    localPosition_ = parent_ ? ApplyInverse(parent_->LocalToWorld(), world) : world;
+    SetLocalPosition(parent_ ? ApplyInverse(parent_->LocalToWorld(), world) : world);
 }
 
-float Transform::angle() const { return parent_ ? parent_->angle() + localAngle_ : localAngle_; }
+float Transform::angle() const {
+    LocalToWorld();
+    return worldAngle_;
+}
 
-void Transform::SetAngle(float degrees) { localAngle_ = parent_ ? degrees - parent_->angle() : degrees; }
+void Transform::SetAngle(float degrees) { SetLocalAngle(parent_ ? degrees - parent_->angle() : degrees); }
 
 Vector3 Transform::lossyScale() const {
     return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of an object: local position (z is depth), rotation about z in degrees and scale, relative to
-// the parent; children in sibling order.
+// the parent; children in sibling order. The mapping to world space is kept until the node or one of its
+// ancestors moves, turns, scales or changes parent.
 #include <string_view>
 #include <vector>
 
@@ -37,11 +38,20 @@ public:
     Transform* Find(std::string_view path) const;
 
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Invalidate();
+    }
     float localAngle() const { return localAngle_; }
-    void SetLocalAngle(float degrees) { localAngle_ = degrees; }
+    void SetLocalAngle(float degrees) {
+        localAngle_ = degrees;
+        Invalidate();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Invalidate();
+    }
 
     Vector3 position() const;
     void SetPosition(Vector3 world);
@@ -63,7 +73,12 @@ private:
     struct Affine {  // x' = a x + b y + tx, y' = c x + d y + ty, z' = sz z + tz
         float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0, sz = 1, tz = 0;
     };
-    Affine LocalToWorld() const;
+    const Affine& LocalToWorld() const;
+    // A node whose cache is stale has stale descendants too, so marking stops at the first stale one.
+    void Invalidate() {
+        if (!stale_) InvalidateSubtree();
+    }
+    void InvalidateSubtree();
     std::vector<Transform*>& Siblings();
     void Detach();  // leaves the sibling list (the parent's children or the world's roots)
 
@@ -73,6 +88,9 @@ private:
     Vector3 localPosition_;
     float localAngle_ = 0;
     Vector3 localScale_{1, 1, 1};
+    mutable Affine world_;
+    mutable float worldAngle_ = 0;
+    mutable bool stale_ = true;
 };
 
 }  // namespace Engine

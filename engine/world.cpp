@@ -265,18 +265,86 @@ void World::EnableComponent(Component& c) {
     c.enableNotified_ = true;
     c.updateSlot_ = static_cast<int>(updatables_.size());
     updatables_.push_back(&c);
+    if (c.liveKinds_) AddLive(c);
     if (!c.started_) pendingStart_.emplace_back(&c);
     c.OnEnable();
 }
 
 void World::DisableComponent(Component& c) {
     c.enableNotified_ = false;
+    if (c.liveKinds_) RemoveLive(c);
     if (c.updateSlot_ >= 0) {
         updatables_[c.updateSlot_] = nullptr;
         c.updateSlot_ = -1;
         updatablesDirty_ = true;
     }
     c.OnDisable();
+}
+
+// --- live components ---
+
+bool World::WalksBefore(const Component& a, const Component& b) {
+    const GameObject* ga = a.gameObject_;
+    const GameObject* gb = b.gameObject_;
+    if (ga == gb) {
+        for (auto& c : ga->components_) {
+            if (c.get() == &a) return true;
+            if (c.get() == &b) return false;
+        }
+        return false;
+    }
+    pathA_.clear();
+    pathB_.clear();
+    for (const Transform* t = &ga->transform_; t; t = t->parent_) pathA_.push_back(t);
+    for (const Transform* t = &gb->transform_; t; t = t->parent_) pathB_.push_back(t);
+    size_t i = pathA_.size(), j = pathB_.size();
+    while (i > 0 && j > 0 && pathA_[i - 1] == pathB_[j - 1]) --i, --j;
+    if (i == 0) return true;  // a's object is an ancestor of b's: visited first
+    if (j == 0) return false;
+    const Transform* x = pathA_[i - 1];
+    const Transform* y = pathB_[j - 1];
+    for (const Transform* s : x->parent_ ? x->parent_->children_ : roots_) {
+        if (s == x) return true;
+        if (s == y) return false;
+    }
+    return false;
+}
+
+void World::AddLive(Component& c) {
+    for (size_t k = 0; k < live_.size(); ++k) {
+        if (!(c.liveKinds_ & (1u << k))) continue;
+        auto& list = live_[k];
+        // Most arrive after everything listed (new objects go last among their siblings).
+        if (list.empty() || WalksBefore(*list.back(), c)) {
+            list.push_back(&c);
+            continue;
+        }
+        auto at = std::upper_bound(list.begin(), list.end(), &c,
+                                   [this](Component* x, Component* y) { return WalksBefore(*x, *y); });
+        list.insert(at, &c);
+    }
+}
+
+void World::RemoveLive(Component& c) {
+    for (size_t k = 0; k < live_.size(); ++k)
+        if (c.liveKinds_ & (1u << k)) {
+            auto& list = live_[k];
+            auto it = std::find(list.begin(), list.end(), &c);
+            if (it != list.end()) list.erase(it);
+        }
+}
+
+void World::ReorderLive(GameObject& root) {
+    if (std::all_of(live_.begin(), live_.end(), [](auto& list) { return list.empty(); })) return;
+    liveMoved_.clear();
+    auto collect = [this](auto& self, GameObject& go) -> void {
+        for (auto& c : go.components_)
+            if (c->liveKinds_ && c->enableNotified_) liveMoved_.push_back(c.get());
+        for (Transform* child : go.transform_.children_) self(self, child->gameObject());
+    };
+    collect(collect, root);
+    for (Component* c : liveMoved_) RemoveLive(*c);
+    for (Component* c : liveMoved_) AddLive(*c);
 }
 
 template <class F>
@@ -383,6 +451,7 @@ void World::DestroyNow(GameObject& object) {
     }
     object.transform_.Detach();
     object.transform_.parent_ = nullptr;
+    object.transform_.Invalidate();
     // Children last to first, so every object still has its parent while its components are deleted.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         GameObject* go = it->Get();

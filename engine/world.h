@@ -40,6 +40,7 @@
 // their exits are delivered in the same step. A collider disabled elsewhere leaves at once, with its
 // exits; one of a destroyed object leaves when the destruction completes. No game time, no fixed step: no
 // contacts while paused. Navigation (engine/navigation/navigation.h) works in BeginFrame.
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -160,6 +161,11 @@ public:
         return nullptr;
     }
 
+    // The active and enabled components of a kind, in the order a depth-first walk of the top-level trees
+    // meets them (an object's own in component order, then its children's in sibling order). Hooks change
+    // it: copy it before calling out.
+    const std::vector<Component*>& Live(LiveKind kind) const { return live_[static_cast<size_t>(kind)]; }
+
     // A system takes part in one world at a time.
     void AddSystem(System* system);
     void RemoveSystem(System* system);
@@ -179,6 +185,11 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void AwakeAndEnable(Component& c);
+    void AddLive(Component& c);
+    void RemoveLive(Component& c);
+    // After a move in the tree: the subtree's live components take their new places.
+    void ReorderLive(GameObject& root);
+    bool WalksBefore(const Component& a, const Component& b);
     void RunRoutines();
     void SweepRoutines();  // drops ended routines (their frames go now), unless routines are being run
     void CompleteDestructions();
@@ -213,6 +224,9 @@ private:
     std::vector<Component*> updatables_;  // enabled and active; null where removed mid-walk
     bool updatablesDirty_ = false;
     int walking_ = 0;
+    std::array<std::vector<Component*>, static_cast<size_t>(LiveKind::Count)> live_;
+    std::vector<Component*> liveMoved_;                  // scratch of ReorderLive
+    std::vector<const Transform*> pathA_, pathB_;       // scratch of WalksBefore
     std::vector<Handle<Component>> pendingStart_;
     std::vector<std::shared_ptr<RoutineTask>> routines_;
     std::vector<std::shared_ptr<RoutineTask>> sweepScratch_;

@@ -12,6 +12,7 @@ class AudioMixerGroup;
 
 class AudioSource : public Component {
 public:
+    AudioSource() { ListAsLive(LiveKind::AudioSource); }
     std::shared_ptr<AudioClip> clip;
     float volume = 1;
     bool loop = false;

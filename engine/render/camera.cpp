@@ -55,14 +55,10 @@ bool Camera::IsVisible(const Bounds& b) const {
 }
 
 Camera* Camera::Main(World& world) {
-    Camera* first = nullptr;
-    for (Transform* root : world.roots())
-        for (Camera* cam : root->gameObject().GetComponentsInChildren<Camera>()) {
-            if (!cam->isActiveAndEnabled()) continue;
-            if (cam->gameObject().tag == "MainCamera") return cam;
-            if (!first) first = cam;
-        }
-    return first;
+    const std::vector<Component*>& cameras = world.Live(LiveKind::Camera);
+    for (Component* c : cameras)
+        if (c->gameObject().tag == "MainCamera") return static_cast<Camera*>(c);
+    return cameras.empty() ? nullptr : static_cast<Camera*>(cameras.front());
 }
 
 }  // namespace Engine

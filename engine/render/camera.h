@@ -12,6 +12,7 @@ namespace Engine {
 
 class Camera : public Component {
 public:
+    Camera() { ListAsLive(LiveKind::Camera); }
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/render/camera.h"
-#include "engine/render/null_renderer.h"
 #include "engine/render/render_component.h"
 #include "engine/render/screen.h"
 
@@ -18,21 +17,21 @@ void DrawingSystem::Draw() {
     world_.screen().height = size.height;
     bool copy = capture_ || captureNext_;
     captureNext_ = false;
-    NullRenderer unseen(size);
-    Renderer& device = copy || framesShown ? renderer_ : unseen;
+    // A frame nobody sees (headless, not copied): only what the game reads of it (visibility, the UI's
+    // layout) is worked out.
+    bool seen = copy || framesShown;
 
     std::vector<Camera*> cameras;
     std::vector<RenderComponent*> renderers;
-    for (Transform* root : world_.roots()) {
-        for (Camera* c : root->gameObject().GetComponentsInChildren<Camera>())
-            if (c->isActiveAndEnabled()) cameras.push_back(c);
-        for (RenderComponent* r : root->gameObject().GetComponentsInChildren<RenderComponent>()) {
-            r->SetVisible(false);
-            if (r->isActiveAndEnabled()) renderers.push_back(r);
-        }
+    // Disabled renderers were marked unseen as they were disabled.
+    for (Component* c : world_.Live(LiveKind::Camera)) cameras.push_back(static_cast<Camera*>(c));
+    for (Component* c : world_.Live(LiveKind::Renderer)) {
+        auto* r = static_cast<RenderComponent*>(c);
+        r->SetVisible(false);
+        renderers.push_back(r);
     }
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    device.Clear(cameras.empty() ? clearColor : cameras.front()->backgroundColor);
+    if (seen) renderer_.Clear(cameras.empty() ? clearColor : cameras.front()->backgroundColor);
 
     drawn_ = 0;
     struct Entry {
@@ -49,18 +48,23 @@ void DrawingSystem::Draw() {
             r->SetVisible(true);
             visible.push_back({r, b.center.z - camZ});
         }
+        drawn_ += static_cast<int>(visible.size());
+        if (!seen) continue;
         std::stable_sort(visible.begin(), visible.end(), [](const Entry& a, const Entry& b) {
             if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
             return a.distance > b.distance;
         });
         RenderContext ctx{*camera, list_, &variants_};
         for (const Entry& e : visible) e.r->Draw(ctx);
-        drawn_ += static_cast<int>(visible.size());
-        list_.Flush(device);
+        list_.Flush(renderer_);
     }
     for (RenderPass* pass : passes_) {
+        if (!seen) {
+            pass->Unseen(size);
+            continue;
+        }
         pass->Render(list_, variants_, size);
-        list_.Flush(device);
+        list_.Flush(renderer_);
     }
     captured_ = false;
     if (copy) {

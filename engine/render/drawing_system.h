@@ -22,7 +22,7 @@ public:
     void AddPass(RenderPass* pass) { passes_.push_back(pass); }
     Color clearColor = Color::Black();  // when there is no camera
     // False when nobody looks at the frames (headless): the device then draws only the frames that are
-    // copied; culling, visibility and geometry still run every frame.
+    // copied; culling and visibility (and the passes' layout) still run every frame, geometry only for those.
     bool framesShown = true;
 
     void EndFrame() override;

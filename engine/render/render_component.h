@@ -22,6 +22,7 @@ struct RenderContext {
 
 class RenderComponent : public Component {
 public:
+    RenderComponent() { ListAsLive(LiveKind::Renderer); }
     std::shared_ptr<Material> material;  // may be shared by many renderers
     int sortingOrder = 0;                // higher draws later (on top); then farther first
 

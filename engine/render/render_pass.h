@@ -11,6 +11,9 @@ class RenderPass {
 public:
     virtual ~RenderPass() = default;
     virtual void Render(DrawList& list, BitmapVariants& variants, ScreenSize screen) = 0;
+    // Instead of Render in a frame nobody sees: only what the rest of the game reads of the pass's work
+    // (the UI's layout) is done.
+    virtual void Unseen(ScreenSize screen) {}
 };
 
 }  // namespace Engine

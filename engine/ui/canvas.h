@@ -13,6 +13,7 @@ class RectTransform;
 
 class Canvas : public Component {
 public:
+    Canvas() { ListAsLive(LiveKind::Canvas); }
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;

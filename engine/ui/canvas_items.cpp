@@ -72,32 +72,52 @@ void Walk(Transform& t, Canvas& canvas, WalkState state, std::vector<CanvasItem>
     for (Transform* child : t.children()) Walk(*child, canvas, state, out);
 }
 
-void FindCanvases(Transform& t, std::vector<Canvas*>& out) {
-    if (!t.gameObject().activeSelf()) return;
-    if (Canvas* c = t.gameObject().GetComponent<Canvas>(); c && c->isActiveAndEnabled()) {
-        out.push_back(c);
-        return;  // a canvas below a canvas is part of it
-    }
-    for (Transform* child : t.children()) FindCanvases(*child, out);
+// An object's first canvas, when it is active and enabled, holds what is below it.
+bool HoldsCanvas(const GameObject& go) {
+    Canvas* c = go.GetComponent<Canvas>();
+    return c && c->isActiveAndEnabled();
 }
 
-}  // namespace
+// The top canvases in walk order: a canvas below a canvas is part of it.
+void FindCanvases(World& world, std::vector<Canvas*>& out) {
+    for (Component* c : world.Live(LiveKind::Canvas)) {
+        GameObject& go = c->gameObject();
+        if (go.GetComponent<Canvas>() != c) continue;
+        bool inner = false;
+        for (Transform* t = go.transform().parent(); t && !inner; t = t->parent())
+            inner = HoldsCanvas(t->gameObject());
+        if (!inner) out.push_back(static_cast<Canvas*>(c));
+    }
+}
 
-std::vector<CanvasItem> CollectCanvasItems(World& world, ScreenSize screen) {
+// The top canvases in drawing order.
+std::vector<Canvas*> DrawnCanvases(World& world) {
     std::vector<Canvas*> canvases;
-    for (Transform* root : world.roots()) FindCanvases(*root, canvases);
+    FindCanvases(world, canvases);
     // World-space canvases first (they belong with the world), then overlays by sorting order.
     std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) {
         bool wa = a->renderMode == Canvas::RenderMode::WorldSpace, wb = b->renderMode == Canvas::RenderMode::WorldSpace;
         if (wa != wb) return wa;
         return a->sortingOrder < b->sortingOrder;
     });
+    return canvases;
+}
+
+}  // namespace
+
+std::vector<CanvasItem> CollectCanvasItems(World& world, ScreenSize screen) {
     std::vector<CanvasItem> items;
-    for (Canvas* canvas : canvases) {
+    for (Canvas* canvas : DrawnCanvases(world)) {
         canvas->Refresh(screen);
         Walk(canvas->transform(), *canvas, {}, items);
     }
     return items;
+}
+
+std::vector<Canvas*> LayOutCanvases(World& world, ScreenSize screen) {
+    std::vector<Canvas*> canvases = DrawnCanvases(world);
+    for (Canvas* canvas : canvases) canvas->Refresh(screen);
+    return canvases;
 }
 
 }  // namespace Engine

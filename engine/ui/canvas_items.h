@@ -24,5 +24,7 @@ struct CanvasItem {
 
 // Lays out each canvas for the screen, then lists its graphics that are active and enabled.
 std::vector<CanvasItem> CollectCanvasItems(World& world, ScreenSize screen);
+// Lays out each canvas for the screen, in the same order; returns the canvases laid out.
+std::vector<Canvas*> LayOutCanvases(World& world, ScreenSize screen);
 
 }  // namespace Engine

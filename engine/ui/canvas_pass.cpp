@@ -22,4 +22,6 @@ void CanvasPass::Render(DrawList& list, BitmapVariants& variants, ScreenSize scr
     list.SetClip(std::nullopt);
 }
 
+void CanvasPass::Unseen(ScreenSize screen) { LayOutCanvases(world_, screen); }
+
 }  // namespace Engine

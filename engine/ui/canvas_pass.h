@@ -10,6 +10,7 @@ class CanvasPass : public RenderPass {
 public:
     explicit CanvasPass(World& world) : world_(world) {}
     void Render(DrawList& list, BitmapVariants& variants, ScreenSize screen) override;
+    void Unseen(ScreenSize screen) override;
 
 private:
     World& world_;

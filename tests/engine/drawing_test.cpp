@@ -10,6 +10,7 @@
 #include "engine/render/trail_renderer.h"
 #include "engine/ui/canvas_pass.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_factory.h"
 
 using namespace Engine;
@@ -185,6 +186,26 @@ TEST_F(Drawing, CanvasesDrawOverTheWorld) {
     ASSERT_EQ(device.calls.size(), 2u);
     EXPECT_EQ(device.calls[0].texture, bitmap.get());
     EXPECT_EQ(device.calls[1].texture, nullptr) << "the plain panel comes after the world";
+}
+
+// Headless frames build no geometry of the canvases, but lay them out all the same: the game reads where
+// its UI is.
+TEST_F(Drawing, UnseenFramesStillLayTheCanvasesOut) {
+    CanvasPass pass(world);
+    drawing.AddPass(&pass);
+    drawing.framesShown = false;
+    RectTransform* canvas = Ui::CreateCanvas(world, "Canvas", nullptr, {200, 100}, 1);
+    RectTransform* corner = Ui::CreateRect("Corner", canvas, {1, 1}, {-5, -5}, {10, 10});
+    Ui::AddImage(*corner, nullptr);
+    world.Step(1.0 / 60);
+    EXPECT_NEAR(corner->transform().position().x, 195, 0.01);
+    device.Resize({400, 100});
+    world.Step(1.0 / 60);
+    EXPECT_NEAR(corner->transform().position().x, 395, 0.01) << "the corner keeps to the wider screen's edge";
+    EXPECT_TRUE(device.calls.empty());
+    drawing.CaptureNextFrame();
+    world.Step(1.0 / 60);
+    EXPECT_EQ(device.calls.size(), 1u) << "a copied frame draws the canvas";
 }
 
 // The software renderer really puts the pixels there.
