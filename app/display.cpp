@@ -79,7 +79,9 @@ bool Display::Open(const Options& options, bool pictures, std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError() + " (try --headless)";
         return false;
     }
-    renderer_ = std::make_unique<Engine::SdlRenderer>(sdlRenderer_);
+    auto renderer = std::make_unique<Engine::SdlRenderer>(sdlRenderer_);
+    Engine::Log::Info(std::string("[Display] Drawing with ") + renderer->DeviceName());
+    renderer_ = std::move(renderer);
     events_ = std::make_unique<Engine::SdlInputSource>(window_, sdlRenderer_);
     auto device = std::make_unique<Engine::SdlAudioDevice>();
     if (device->Open()) audio_ = std::move(device);

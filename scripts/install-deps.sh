@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   openssl  # the command-line program: the cipher tests check the profile file against it
   xvfb xauth
+  libgl1 libgl1-mesa-dri  # the window's OpenGL renderer; without a GPU, Mesa's llvmpipe draws it on the CPU
 )
 
 missing=()

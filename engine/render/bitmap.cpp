@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/render/bitmap_byte.h"
+#include "engine/render/bitmap_coverage.h"
 
 namespace Engine {
 namespace {
@@ -40,6 +41,14 @@ void Bitmap::SetPixel(int x, int y, Color c) {
     p[1] = ChannelByte(c.g);
     p[2] = ChannelByte(c.b);
     p[3] = ChannelByte(c.a);
+}
+
+const BitmapCoverage& Bitmap::Coverage() const {
+    if (!coverage_ || coverageVersion_ != version_) {
+        coverage_ = std::make_shared<const BitmapCoverage>(BitmapCoverage::Of(*this));
+        coverageVersion_ = version_;
+    }
+    return *coverage_;
 }
 
 int Bitmap::AddDestroyListener(std::function<void(uint64_t)> listener) {

@@ -3,11 +3,14 @@
 // and upload it again when its version changes.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/color.h"
 
 namespace Engine {
+
+struct BitmapCoverage;
 
 class Bitmap {
 public:
@@ -29,6 +32,8 @@ public:
     const uint8_t* data() const { return pixels_.data(); }
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, Color c);
+    // Which parts hold anything to draw, worked out again after a change (MarkChanged).
+    const BitmapCoverage& Coverage() const;
 
     // Called with the id of every bitmap that goes away (renderers drop its texture).
     static int AddDestroyListener(std::function<void(uint64_t)> listener);
@@ -39,6 +44,8 @@ private:
     uint64_t id_;
     uint64_t version_ = 1;
     std::vector<uint8_t> pixels_;
+    mutable std::shared_ptr<const BitmapCoverage> coverage_;
+    mutable uint64_t coverageVersion_ = 0;
 };
 
 }  // namespace Engine

@@ -2,10 +2,25 @@
 
 #include <cmath>
 
+#include "engine/render/bitmap.h"
+#include "engine/render/bitmap_coverage.h"
 #include "engine/render/bitmap_variants.h"
 #include "engine/render/material.h"
+#include "engine/render/quad_trim.h"
 
 namespace Engine {
+namespace {
+// Below half a step of a colour byte a channel draws as 0.
+constexpr float kInvisible = 0.5f / 255;
+// Quads smaller than this (square pixels) are drawn whole: looking at their texture would cost more than
+// the pixels it saves.
+constexpr float kTrimArea = 64 * 64;
+
+bool Shows(BlendMode blend, const Color& c) {
+    if (c.a < kInvisible) return false;
+    return blend != BlendMode::Additive || c.r >= kInvisible || c.g >= kInvisible || c.b >= kInvisible;
+}
+}  // namespace
 
 void DrawList::Clear() {
     vertices_.clear();
@@ -18,12 +33,21 @@ void DrawList::AddRaw(const Bitmap* texture, BlendMode blend, std::span<const Ve
                       std::span<const int> indices, float alphaScale, bool desaturate, float saturation, Color tint) {
     if (vertices.empty() || indices.empty()) return;
     int base = static_cast<int>(vertices_.size());
+    bool shows = false, seeThrough = false;
     for (const Vertex& v : vertices) {
         Vertex out = v;
         out.color = out.color * tint;
         if (desaturate) out.color = Desaturate(out.color, saturation);
         out.color.a *= alphaScale;
+        shows = shows || Shows(blend, out.color);
+        seeThrough = seeThrough || out.color.a < 1 - kInvisible;
         vertices_.push_back(out);
+    }
+    if (blend == BlendMode::Opaque && seeThrough) blend = BlendMode::Alpha;
+    // Fully transparent (or adding no light): it would not change a pixel.
+    if (!shows) {
+        vertices_.resize(base);
+        return;
     }
     bool join = !batches_.empty() && batches_.back().texture == texture && batches_.back().blend == blend &&
                 batches_.back().clip == clip_;
@@ -52,7 +76,28 @@ void DrawList::Add(const Bitmap* texture, BlendMode blend, std::span<const Verte
 
 void DrawList::AddQuad(const Bitmap* texture, BlendMode blend, const Vertex (&corners)[4], const DrawStyle& style) {
     static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
-    Add(texture, blend, corners, kQuad, style);
+    const Vector2 p0 = corners[0].position;
+    float area = std::fabs(Vector2::Cross(corners[1].position - p0, corners[2].position - p0)) / 2 +
+                 std::fabs(Vector2::Cross(corners[2].position - p0, corners[3].position - p0)) / 2;
+    if (!texture || !(area >= kTrimArea)) {
+        Add(texture, blend, corners, kQuad, style);
+        return;
+    }
+    // Fading (the style's alpha, a material's colour) turns it back to Alpha as it is added.
+    if (blend == BlendMode::Alpha && texture->Coverage().opaque) {
+        Add(texture, BlendMode::Opaque, corners, kQuad, style);
+        return;
+    }
+    trimmed_.clear();
+    if (!TrimQuad(*texture, corners, trimmed_)) {
+        Add(texture, blend, corners, kQuad, style);
+        return;
+    }
+    // One call for all the pieces, so that they stay one batch with one style.
+    trimmedIndices_.clear();
+    for (int q = 0; q < static_cast<int>(trimmed_.size()) / 4; ++q)
+        for (int i : kQuad) trimmedIndices_.push_back(q * 4 + i);
+    Add(texture, blend, trimmed_, trimmedIndices_, style);
 }
 
 void DrawList::Append(const DrawList& other, const std::function<Vector2(Vector2)>& map, const DrawStyle& style) {

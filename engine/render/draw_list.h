@@ -34,10 +34,12 @@ public:
     void SetClip(std::optional<Rect> clip) { clip_ = clip; }
     const std::optional<Rect>& clip() const { return clip_; }
 
-    // Indices are relative to the vertices given here.
+    // Indices are relative to the vertices given here. What would change no pixel (alpha 0, or additive
+    // light of no colour) is left out; Opaque drawn less than fully opaque blends as Alpha.
     void Add(const Bitmap* texture, BlendMode blend, std::span<const Vertex> vertices, std::span<const int> indices,
              const DrawStyle& style = {});
-    // Corners in order bottom-left, bottom-right, top-right, top-left.
+    // Corners in order bottom-left, bottom-right, top-right, top-left. A large quad leaves out the clear
+    // parts of its texture, and one fully opaque is drawn without blending.
     void AddQuad(const Bitmap* texture, BlendMode blend, const Vertex (&corners)[4], const DrawStyle& style = {});
     // Everything of another list, with positions mapped and the style applied.
     void Append(const DrawList& other, const std::function<Vector2(Vector2)>& map, const DrawStyle& style = {});
@@ -60,6 +62,8 @@ private:
     std::vector<int> indices_;
     std::vector<Batch> batches_;
     std::optional<Rect> clip_;
+    std::vector<Vertex> trimmed_;  // scratch of AddQuad
+    std::vector<int> trimmedIndices_;
 };
 
 }  // namespace Engine

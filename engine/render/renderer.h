@@ -17,7 +17,9 @@ struct Vertex {
     Vector2 uv;        // texture coordinates, (0, 0) at the top-left corner of the texture
 };
 
-enum class BlendMode { Alpha, Additive };
+// Opaque replaces what is under it: drawing picks it for an opaque picture drawn fully opaque, as the
+// same pixels come out without reading the ones below.
+enum class BlendMode { Alpha, Additive, Opaque };
 
 struct ScreenSize {
     int width = 0, height = 0;

@@ -79,6 +79,11 @@ SdlRenderer::~SdlRenderer() {
     if (surface_) SDL_FreeSurface(surface_);
 }
 
+const char* SdlRenderer::DeviceName() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && info.name ? info.name : "unknown";
+}
+
 ScreenSize SdlRenderer::OutputSize() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -143,7 +148,9 @@ void SdlRenderer::DrawGeometry(const Bitmap* bitmap, BlendMode blend, const Vert
 void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount) {
     SDL_Texture* texture = bitmap ? TextureFor(*bitmap) : nullptr;
-    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
+                         : blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
+                                                      : SDL_BLENDMODE_BLEND;
     if (texture) SDL_SetTextureBlendMode(texture, mode);
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
 

@@ -22,6 +22,8 @@ public:
     static std::unique_ptr<SdlRenderer> CreateSoftware(ScreenSize size);
     ~SdlRenderer() override;
 
+    // SDL's name of the drawing device ("opengl", "software", ...).
+    const char* DeviceName() const;
     ScreenSize OutputSize() const override;
     void Clear(Color color) override;
     void DrawGeometry(const Bitmap* texture, BlendMode blend, const Vertex* vertices, int vertexCount,

@@ -97,7 +97,7 @@ TEST_F(FilledImage, SimpleImageIgnoresTheFillAndPreservesAspect) {
     image->type = Image::Type::Simple;
     image->fillAmount = 0.1f;
     EXPECT_NEAR(Mesh().Area(), 200 * 100, 1e-3);
-    auto bitmap = std::make_shared<Bitmap>(50, 50);
+    auto bitmap = std::make_shared<Bitmap>(50, 50, Color::White());  // a clear one would draw nothing
     image->sprite = Sprite::Create("Square", bitmap);
     image->preserveAspect = true;
     EXPECT_NEAR(Mesh().Area(), 100 * 100, 1e-3) << "a square sprite in a 2:1 rectangle";
