@@ -1,7 +1,9 @@
 #pragma once
-// A whole game, headless at 540 x 960, played up to a run under way: the in-game screen's tests.
+// A whole game as it ships, headless at 540 x 960 (the start-up scene with the application's services),
+// and the way to a run under way: the in-game screen's tests and the whole-run tests.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -29,11 +31,11 @@ constexpr double kFrame = 1.0 / 60;
 
 class CoreUiGame : public ::testing::Test {
 protected:
-    CoreUiGame() : dir(Testing::TempDir("core_ui")) {
+    explicit CoreUiGame(const char* name = "core_ui", uint64_t seed = 11) : dir(Testing::TempDir(name)) {
         Engine::SetPersistentDataPath(dir);
         world.resources().SetAssetRoot(VELORIN_SOURCE_DIR "/assets");
         world.application().isHeadless = true;
-        world.random().Seed(11);
+        world.random().Seed(seed);
         world.screen().width = 540;
         world.screen().height = 960;
         App::CloudOptions cloud;

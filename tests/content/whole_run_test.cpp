@@ -30,56 +30,21 @@
 #include "game/data/balance_data.h"
 #include "game/world/free_zones.h"
 #include "engine/physics/collider.h"
+#include "tests/content/core_ui_game.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
 using Velorin::Core;
+using Testing::kFrame;
 
-constexpr double kFrame = 1.0 / 60;
-
-class WholeRunTest : public ::testing::Test {
+class WholeRunTest : public Testing::CoreUiGame {
 protected:
-    WholeRunTest() : dir(Testing::TempDir("whole_run")) {
-        Engine::SetPersistentDataPath(dir);
-        world.resources().SetAssetRoot(VELORIN_SOURCE_DIR "/assets");
-        world.application().isHeadless = true;
-        world.random().Seed(7);
-        App::CloudOptions cloud;
-        cloud.dataFolder = dir;
-        services = std::make_unique<App::Services>(world, cloud);
-        simulation = std::make_unique<App::Simulation>(world);
-        std::string error;
-        main = Content::BuildStartupScene(world, Testing::ReadAll(VELORIN_SOURCE_DIR "/config/build.json"), error);
-        EXPECT_NE(main, nullptr) << error;
-    }
-    ~WholeRunTest() override {
-        world.DestroyAll();
-        simulation.reset();
-        services.reset();
-        Engine::SetPersistentDataPath({});
-        std::filesystem::remove_all(dir);
-    }
-    // Frames until the condition holds; false when it has not after that many seconds.
-    template <class F>
-    bool Until(F condition, double seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kFrame); ++i) {
-            if (condition()) return true;
-            world.Step(kFrame);
-        }
-        return condition();
-    }
+    WholeRunTest() : CoreUiGame("whole_run", 7) {}
     Core* TheCore() const {
         const Framework::Director* d = Framework::Director::Of(world);
         return d ? d->Get<Core>("Core") : nullptr;
     }
-
-    std::filesystem::path dir;
-    Engine::World world;
-    Engine::LogCapture log;
-    std::unique_ptr<App::Services> services;
-    std::unique_ptr<App::Simulation> simulation;
-    Engine::GameObject* main = nullptr;
 };
 
 TEST_F(WholeRunTest, ARunFlownFromTheStartZoneToTheRocketsEndLandsInTheSavedProfile) {
