@@ -26,6 +26,10 @@ protected:
         cg = group->gameObject().AddComponent<CanvasGroup>();
         panelTexture = std::make_shared<Bitmap>(2, 2);
         coverTexture = std::make_shared<Bitmap>(2, 2);
+        // Opaque pictures: a clear one draws nothing.
+        for (Bitmap* b : {panelTexture.get(), coverTexture.get()})
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 2; ++x) b->SetPixel(x, y, Color(1, 1, 1, 1));
         Ui::AddImage(*Ui::CreateRect("Panel", group, {0.5f, 0.5f}, {0, 0}, {300, 200}),
                      Sprite::Create("Panel", panelTexture, 1));
         sparksRt = Ui::CreateRect("Sparks", group, {0.5f, 0.5f}, {60, 40}, {10, 10});
