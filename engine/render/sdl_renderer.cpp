@@ -8,6 +8,7 @@
 
 #include "engine/log.h"
 #include "engine/render/bitmap.h"
+#include "engine/render/texel_exact.h"
 
 namespace Engine {
 namespace {
@@ -145,13 +146,29 @@ void SdlRenderer::DrawGeometry(const Bitmap* bitmap, BlendMode blend, const Vert
                   static_cast<int>(cutIndices_.size()));
 }
 
+// Smoothing costs a rasterizer on the processor about as much as the rest of a pixel; a texture shown
+// texel for pixel (the sky, text at whole pixels) looks the same sampled nearest.
+void SdlRenderer::ChooseSampling(const Bitmap& bitmap, const Vertex* vertices, int vertexCount) {
+    auto it = textures_.find(bitmap.id());
+    if (it == textures_.end()) return;
+    bool nearest = DrawsTexelForPixel(vertices, vertexCount, bitmap.width(), bitmap.height());
+    if (nearest == it->second.nearest) return;
+    // Draws queued with this texture keep the sampling they were made with.
+    SDL_RenderFlush(renderer_);
+    SDL_SetTextureScaleMode(it->second.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    it->second.nearest = nearest;
+}
+
 void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount) {
     SDL_Texture* texture = bitmap ? TextureFor(*bitmap) : nullptr;
     SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                          : blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
                                                       : SDL_BLENDMODE_BLEND;
-    if (texture) SDL_SetTextureBlendMode(texture, mode);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, mode);
+        ChooseSampling(*bitmap, vertices, vertexCount);
+    }
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
 
     // SDL draws with y down: flip here so the rest of the engine keeps y up.

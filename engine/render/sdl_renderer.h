@@ -36,8 +36,10 @@ private:
     struct CachedTexture {
         SDL_Texture* texture = nullptr;
         uint64_t version = 0;
+        bool nearest = false;  // sampled nearest (drawn texel for pixel) rather than smoothed
     };
     SDL_Texture* TextureFor(const Bitmap& bitmap);
+    void ChooseSampling(const Bitmap& bitmap, const Vertex* vertices, int vertexCount);
     void DropDestroyed();
     void DrawTriangles(const Bitmap* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount);
