@@ -30,6 +30,7 @@ struct RenderStats {
     long drawCalls = 0;
     long triangles = 0;
     long frames = 0;
+    long nearestDraws = 0;  // draws of a texture shown texel for pixel, sampled without smoothing
 };
 
 class Renderer {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/assert.h"
 #include "engine/log.h"
 #include "engine/render/bitmap.h"
 #include "engine/render/texel_exact.h"
@@ -128,6 +129,18 @@ SDL_Texture* SdlRenderer::TextureFor(const Bitmap& bitmap) {
 void SdlRenderer::DrawGeometry(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    // A draw list hands every batch all of its vertices: only the range this batch uses is converted and
+    // looked at, which also keeps other batches out of the choice of sampling.
+    auto [lo, hi] = std::minmax_element(indices, indices + indexCount);
+    VELORIN_ASSERT(*lo >= 0 && *hi < vertexCount, "a draw indexes past its vertices");
+    if (*lo > 0 || *hi < vertexCount - 1) {
+        const int first = *lo;
+        rebasedIndices_.assign(indices, indices + indexCount);
+        for (int& i : rebasedIndices_) i -= first;
+        vertices += first;
+        vertexCount = *hi - first + 1;
+        indices = rebasedIndices_.data();
+    }
     bool tooLong = false;
     for (int i = 0; software_ && !tooLong && i + 2 < indexCount; i += 3) {
         const Vertex &a = vertices[indices[i]], &b = vertices[indices[i + 1]], &c = vertices[indices[i + 2]];
@@ -148,15 +161,16 @@ void SdlRenderer::DrawGeometry(const Bitmap* bitmap, BlendMode blend, const Vert
 
 // Smoothing costs a rasterizer on the processor about as much as the rest of a pixel; a texture shown
 // texel for pixel (the sky, text at whole pixels) looks the same sampled nearest.
-void SdlRenderer::ChooseSampling(const Bitmap& bitmap, const Vertex* vertices, int vertexCount) {
+bool SdlRenderer::ChooseSampling(const Bitmap& bitmap, const Vertex* vertices, int vertexCount) {
     auto it = textures_.find(bitmap.id());
-    if (it == textures_.end()) return;
+    if (it == textures_.end()) return false;
     bool nearest = DrawsTexelForPixel(vertices, vertexCount, bitmap.width(), bitmap.height());
-    if (nearest == it->second.nearest) return;
+    if (nearest == it->second.nearest) return nearest;
     // Draws queued with this texture keep the sampling they were made with.
     SDL_RenderFlush(renderer_);
     SDL_SetTextureScaleMode(it->second.texture, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     it->second.nearest = nearest;
+    return nearest;
 }
 
 void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Vertex* vertices, int vertexCount,
@@ -167,7 +181,7 @@ void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Ver
                                                       : SDL_BLENDMODE_BLEND;
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);
-        ChooseSampling(*bitmap, vertices, vertexCount);
+        if (ChooseSampling(*bitmap, vertices, vertexCount)) ++stats_.nearestDraws;
     }
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
 

@@ -39,7 +39,7 @@ private:
         bool nearest = false;  // sampled nearest (drawn texel for pixel) rather than smoothed
     };
     SDL_Texture* TextureFor(const Bitmap& bitmap);
-    void ChooseSampling(const Bitmap& bitmap, const Vertex* vertices, int vertexCount);
+    bool ChooseSampling(const Bitmap& bitmap, const Vertex* vertices, int vertexCount);  // true: nearest
     void DropDestroyed();
     void DrawTriangles(const Bitmap* texture, BlendMode blend, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount);
@@ -55,6 +55,7 @@ private:
     std::vector<uint64_t> destroyed_;
     std::vector<float> scratchXY_;  // vertex positions with y flipped
     std::vector<int> scratchColors_;
+    std::vector<int> rebasedIndices_;  // a batch's indices counted from the first vertex it uses
 };
 
 }  // namespace Engine

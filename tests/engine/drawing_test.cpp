@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawing_system.h"
@@ -267,5 +269,39 @@ TEST(SoftwareRendererTest, LargeQuadsMapTheirTextureEvenly) {
             }
         EXPECT_EQ(wrong, 0) << size.width << " x " << size.height;
     }
+}
+}  // namespace
+
+namespace {
+// A list hands the device all its vertices with every batch: each batch must draw its own, and a
+// texel-for-pixel batch is known as one whatever the others around it.
+TEST(SoftwareRendererTest, EachBatchOfAListDrawsItsOwnVerticesAndSampling) {
+    auto device = SdlRenderer::CreateSoftware({64, 64});
+    ASSERT_TRUE(device);
+    auto red = std::make_shared<Bitmap>(8, 8, Color(1, 0, 0, 1));
+    auto green = std::make_shared<Bitmap>(16, 16, Color(0, 1, 0, 1));
+    auto quad = [](float x, float y, float w, float h) {
+        return std::array<Vertex, 4>{Vertex{{x, y}, Color::White(), {0, 1}}, Vertex{{x + w, y}, Color::White(), {1, 1}},
+                                     Vertex{{x + w, y + h}, Color::White(), {1, 0}},
+                                     Vertex{{x, y + h}, Color::White(), {0, 0}}};
+    };
+    DrawList list;
+    const int indices[6] = {0, 1, 2, 2, 3, 0};
+    auto scaled = quad(0.3f, 0.3f, 20, 20);     // red, smoothed
+    auto exact = quad(40, 40, 16, 16);          // green, texel for pixel
+    list.Add(red.get(), BlendMode::Alpha, scaled, indices);
+    list.Add(green.get(), BlendMode::Alpha, exact, indices);
+    ASSERT_EQ(list.batches().size(), 2u);
+    device->Clear(Color::Black());
+    list.Flush(*device);
+    EXPECT_EQ(device->stats().drawCalls, 2);
+    EXPECT_EQ(device->stats().nearestDraws, 1) << "only the green quad maps texel for pixel";
+    Bitmap frame(64, 64);
+    ASSERT_TRUE(device->ReadPixels(frame));
+    // Bitmaps run from the top; the screen from the bottom.
+    EXPECT_GT(frame.GetPixel(10, 63 - 10).r, 0.9f);
+    EXPECT_GT(frame.GetPixel(48, 63 - 48).g, 0.9f);
+    EXPECT_LT(frame.GetPixel(48, 63 - 48).r, 0.1f);
+    EXPECT_LT(frame.GetPixel(30, 63 - 30).r + frame.GetPixel(30, 63 - 30).g, 0.1f) << "nothing between them";
 }
 }  // namespace
