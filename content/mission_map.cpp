@@ -271,6 +271,8 @@ GameObject* StarLayer(GameObject& space, const char* name, const char* sprite, f
     return layer;
 }
 
+constexpr int kNebulaDivisor = 4;
+
 // Behind the plane, so that the perspective camera gives them parallax: a nebula, a second nebula, a
 // layer of stars; and behind all of them the sky, which keeps with the camera.
 Velorin::Space* BuildSpace(GameObject& mission, Velorin::NavMesh& navMesh) {
@@ -290,6 +292,8 @@ Velorin::Space* BuildSpace(GameObject& mission, Velorin::NavMesh& navMesh) {
                            Layer{"Nebula Front", 30, 150, 1, Color(0.2f, 0.55f, 0.9f, 0.4f)}}) {
         auto* r = Picture(*Child(*go, l.name, {0, 0, l.z}), space->nebulas[static_cast<size_t>(l.nebula)],
                           {l.size, l.size}, kBackOrder + 1, Engine::BlendMode::Additive, l.tint);
+        // Smooth light magnified many times: a quarter of the resolution shows the same.
+        r->resolutionDivisor = kNebulaDivisor;
         space->layers.push_back(r);
         navMesh.spaceRenderers.push_back(r);
     }

@@ -14,6 +14,9 @@
 
 namespace Engine {
 
+class Camera;
+class RenderComponent;
+
 class DrawingSystem : public System {
 public:
     DrawingSystem(World& world, Renderer& renderer);
@@ -41,9 +44,17 @@ public:
     int drawnRenderers() const { return drawn_; }
 
 private:
+    struct Entry {
+        RenderComponent* r;
+        float distance;
+        int layer;  // the device's layer it was drawn into; -1: drawn in the frame
+    };
+    void FillLayers(const std::vector<Camera*>& cameras);
+
     World& world_;
     Renderer& renderer_;
     std::vector<RenderPass*> passes_;
+    std::vector<std::vector<Entry>> views_;  // each camera's visible renderers, in drawing order
     DrawList list_;
     BitmapVariants variants_;
     bool capture_ = false;

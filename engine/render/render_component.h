@@ -25,6 +25,9 @@ public:
     RenderComponent() { ListAsLive(LiveKind::Renderer); }
     std::shared_ptr<Material> material;  // may be shared by many renderers
     int sortingOrder = 0;                // higher draws later (on top); then farther first
+    // Above 1: drawn at that fraction of the screen's resolution into a layer added to what is below,
+    // with its neighbours in the drawing order of the same divisor. Only for additive, soft pictures.
+    int resolutionDivisor = 1;
 
     // Whether a camera saw it in the last frame drawn.
     bool isVisible() const { return visible_; }

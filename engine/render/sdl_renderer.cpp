@@ -77,6 +77,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::CreateSoftware(ScreenSize size) {
 SdlRenderer::~SdlRenderer() {
     Bitmap::RemoveDestroyListener(destroyListener_);
     for (auto& [id, t] : textures_) SDL_DestroyTexture(t.texture);
+    for (Layer& l : layers_)
+        if (l.texture) SDL_DestroyTexture(l.texture);
     if (ownsRenderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -179,19 +181,22 @@ void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Ver
     SDL_BlendMode mode = blend == BlendMode::Additive ? SDL_BLENDMODE_ADD
                          : blend == BlendMode::Opaque ? SDL_BLENDMODE_NONE
                                                       : SDL_BLENDMODE_BLEND;
+    const bool layer = activeLayer_ >= 0;
     if (texture) {
         SDL_SetTextureBlendMode(texture, mode);
-        if (ChooseSampling(*bitmap, vertices, vertexCount)) ++stats_.nearestDraws;
+        // A layer's draws are scaled down: never texel for pixel.
+        if (ChooseSampling(*bitmap, vertices, layer ? 0 : vertexCount)) ++stats_.nearestDraws;
     }
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
 
     // SDL draws with y down: flip here so the rest of the engine keeps y up.
-    float height = static_cast<float>(OutputSize().height);
+    float height = layer ? frameHeight_ : static_cast<float>(OutputSize().height);
+    float scale = layer ? 1.0f / static_cast<float>(layers_[static_cast<size_t>(activeLayer_)].divisor) : 1.0f;
     scratchXY_.resize(static_cast<size_t>(vertexCount) * 2);
     scratchColors_.resize(vertexCount);
     for (int i = 0; i < vertexCount; ++i) {
-        scratchXY_[i * 2] = vertices[i].position.x;
-        scratchXY_[i * 2 + 1] = height - vertices[i].position.y;
+        scratchXY_[i * 2] = vertices[i].position.x * scale;
+        scratchXY_[i * 2 + 1] = (height - vertices[i].position.y) * scale;
         const Color& c = vertices[i].color;
         SDL_Color sc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
         std::memcpy(&scratchColors_[i], &sc, sizeof sc);
@@ -205,6 +210,7 @@ void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Ver
 }
 
 void SdlRenderer::SetClip(std::optional<Rect> r) {
+    VELORIN_ASSERT(!r || activeLayer_ < 0, "a clip inside a layer");
     if (!r) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -214,6 +220,50 @@ void SdlRenderer::SetClip(std::optional<Rect> r) {
     int y0 = static_cast<int>(std::floor(r->yMin())), y1 = static_cast<int>(std::ceil(r->yMax()));
     SDL_Rect rect{x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     SDL_RenderSetClipRect(renderer_, &rect);
+}
+
+bool SdlRenderer::BeginLayer(int index, int divisor) {
+    VELORIN_ASSERT(activeLayer_ < 0, "a layer begun inside another");
+    VELORIN_ASSERT(index >= 0 && divisor >= 1, "a layer needs an index and a divisor");
+    ScreenSize frame = OutputSize();
+    const int width = (frame.width + divisor - 1) / divisor, height = (frame.height + divisor - 1) / divisor;
+    if (static_cast<size_t>(index) >= layers_.size()) layers_.resize(static_cast<size_t>(index) + 1);
+    Layer& l = layers_[static_cast<size_t>(index)];
+    if (!l.texture || l.width != width || l.height != height) {
+        if (l.texture) SDL_DestroyTexture(l.texture);
+        l = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height), width,
+             height, divisor};
+        if (!l.texture) {
+            Log::Error(std::string("[Renderer] Cannot make a layer; soft pictures are drawn at full size: ") +
+                       SDL_GetError());
+            return false;
+        }
+        // The layer holds light to add: its alpha stays 1, and adding it takes its colour as it is.
+        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_ADD);
+        SDL_SetTextureScaleMode(l.texture, SDL_ScaleModeLinear);
+    }
+    if (SDL_SetRenderTarget(renderer_, l.texture) != 0) return false;
+    l.divisor = divisor;
+    activeLayer_ = index;
+    frameHeight_ = static_cast<float>(frame.height);
+    Clear(Color::Black());
+    return true;
+}
+
+void SdlRenderer::EndLayer() {
+    if (activeLayer_ < 0) return;
+    SDL_SetRenderTarget(renderer_, nullptr);
+    activeLayer_ = -1;
+}
+
+void SdlRenderer::AddLayer(int index) {
+    VELORIN_ASSERT(activeLayer_ < 0, "a layer added while one is being drawn");
+    if (index < 0 || static_cast<size_t>(index) >= layers_.size() || !layers_[static_cast<size_t>(index)].texture) return;
+    const Layer& l = layers_[static_cast<size_t>(index)];
+    SDL_FRect to{0, 0, static_cast<float>(l.width * l.divisor), static_cast<float>(l.height * l.divisor)};
+    SDL_RenderCopyF(renderer_, l.texture, nullptr, &to);
+    ++stats_.drawCalls;
+    stats_.triangles += 2;
 }
 
 void SdlRenderer::Present() {

@@ -31,6 +31,9 @@ public:
     void SetClip(std::optional<Rect> screenRect) override;
     void Present() override;
     bool ReadPixels(Bitmap& into) override;
+    bool BeginLayer(int index, int divisor) override;
+    void EndLayer() override;
+    void AddLayer(int index) override;
 
 private:
     struct CachedTexture {
@@ -56,6 +59,13 @@ private:
     std::vector<float> scratchXY_;  // vertex positions with y flipped
     std::vector<int> scratchColors_;
     std::vector<int> rebasedIndices_;  // a batch's indices counted from the first vertex it uses
+    struct Layer {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0, divisor = 1;
+    };
+    std::vector<Layer> layers_;
+    int activeLayer_ = -1;
+    float frameHeight_ = 0;  // of the frame a layer is drawn for, in its pixels
 };
 
 }  // namespace Engine

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <string>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
@@ -303,5 +305,102 @@ TEST(SoftwareRendererTest, EachBatchOfAListDrawsItsOwnVerticesAndSampling) {
     EXPECT_GT(frame.GetPixel(48, 63 - 48).g, 0.9f);
     EXPECT_LT(frame.GetPixel(48, 63 - 48).r, 0.1f);
     EXPECT_LT(frame.GetPixel(30, 63 - 30).r + frame.GetPixel(30, 63 - 30).g, 0.1f) << "nothing between them";
+}
+}  // namespace
+
+namespace {
+// Says what it is asked to do, in order; takes layers when told to.
+class LayerLog : public NullRenderer {
+public:
+    explicit LayerLog(bool layers) : NullRenderer({200, 100}), layers_(layers) {}
+    std::map<const Bitmap*, std::string> names;
+    std::vector<std::string> events;
+    void Clear(Color) override { events.push_back("clear"); }
+    void DrawGeometry(const Bitmap* t, BlendMode, const Vertex*, int, const int*, int) override {
+        events.push_back(names[t]);
+    }
+    bool BeginLayer(int index, int divisor) override {
+        if (!layers_) return false;
+        events.push_back("begin " + std::to_string(index) + "/" + std::to_string(divisor));
+        return true;
+    }
+    void EndLayer() override { events.push_back("end"); }
+    void AddLayer(int index) override { events.push_back("add " + std::to_string(index)); }
+
+private:
+    bool layers_;
+};
+
+// Neighbours in the drawing order that share a divisor go to one layer, filled before the frame is
+// begun and added at their place; a device without layers draws them in the frame, in the same order.
+TEST(DrawingLayers, RunsOfADivisorAreFilledFirstAndAddedInPlace) {
+    struct Case {
+        bool layers;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true, {"begin 0/4", "far", "near", "end", "begin 1/2", "top", "end", "clear", "sky", "add 0", "planet", "add 1",
+                "hud"}},
+        {false, {"clear", "sky", "far", "near", "planet", "top", "hud"}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        LayerLog device(c.layers);
+        DrawingSystem drawing(world, device);
+        world.AddSystem(&drawing);
+        GameObject* cam = world.CreateObject("Camera");
+        cam->transform().SetPosition({0, 0, -10});
+        cam->AddComponent<Camera>()->SetPixelSize({200, 100});
+        struct Piece {
+            const char* name;
+            float z;
+            int order, divisor;
+        };
+        for (Piece p : {Piece{"sky", 20, 0, 1}, Piece{"near", 5, 1, 4}, Piece{"far", 10, 1, 4},
+                        Piece{"planet", 0, 2, 1}, Piece{"top", 0, 3, 2}, Piece{"hud", 0, 4, 1}}) {
+            GameObject* go = world.CreateObject(p.name);
+            go->transform().SetPosition({0, 0, p.z});
+            auto* r = go->AddComponent<SpriteRenderer>();
+            auto bitmap = std::make_shared<Bitmap>(10, 10, Color::White());
+            device.names[bitmap.get()] = p.name;
+            r->sprite = Sprite::Create(p.name, bitmap, 10);
+            r->blend = BlendMode::Additive;
+            r->sortingOrder = p.order;
+            r->resolutionDivisor = p.divisor;
+        }
+        world.Step(1.0 / 60);
+        EXPECT_EQ(device.events, c.expected) << (c.layers ? "with layers" : "without");
+        world.RemoveSystem(&drawing);
+    }
+}
+
+// The software device really puts a layer's light where its draws were, at the layer's resolution.
+TEST(SoftwareRendererTest, ALayerAddsItsLightWhereItWasDrawn) {
+    for (ScreenSize size : {ScreenSize{64, 64}, ScreenSize{63, 61}}) {
+        auto device = SdlRenderer::CreateSoftware(size);
+        ASSERT_TRUE(device);
+        const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+        // Dim red light over the top-left quarter (y up), drawn twice: a layer adds like the frame would.
+        const Vertex quad[4] = {{{0, h / 2}, Color(1, 0, 0, 0.25f), {}}, {{w / 2, h / 2}, Color(1, 0, 0, 0.25f), {}},
+                                {{w / 2, h}, Color(1, 0, 0, 0.25f), {}}, {{0, h}, Color(1, 0, 0, 0.25f), {}}};
+        const int indices[6] = {0, 1, 2, 2, 3, 0};
+        ASSERT_TRUE(device->BeginLayer(0, 4));
+        device->DrawGeometry(nullptr, BlendMode::Additive, quad, 4, indices, 6);
+        device->DrawGeometry(nullptr, BlendMode::Additive, quad, 4, indices, 6);
+        device->EndLayer();
+        device->Clear(Color(0, 0, 0.5f, 1));
+        device->AddLayer(0);
+        Bitmap frame(size.width, size.height);
+        ASSERT_TRUE(device->ReadPixels(frame));
+        // Bitmaps run from the top.
+        Color lit = frame.GetPixel(size.width / 4, size.height / 4);
+        Color dark = frame.GetPixel(size.width * 3 / 4, size.height * 3 / 4);
+        Color right = frame.GetPixel(size.width * 3 / 4, size.height / 4);
+        EXPECT_NEAR(lit.r, 0.5f, 0.03f) << size.width;
+        EXPECT_NEAR(lit.b, 0.5f, 0.03f) << "added to what was there";
+        EXPECT_LT(dark.r, 0.03f);
+        EXPECT_LT(right.r, 0.03f);
+        EXPECT_NEAR(right.b, 0.5f, 0.03f);
+    }
 }
 }  // namespace
