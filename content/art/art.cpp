@@ -7,6 +7,7 @@
 #include "content/art/art_parts.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render/sprite_atlas.h"
 
 namespace Content::Art {
 
@@ -67,6 +68,10 @@ std::shared_ptr<SpriteSet> EnsureSet(std::string_view name) {
         if (name != part.name) continue;
         auto set = std::make_shared<SpriteSet>(part.name);
         part.add(*set);
+        // The sets' small pictures (icons, pickups, glows) share pages, so that a screen of them draws in
+        // few calls. Sets live for the process; pictures made on demand keep their own bitmaps.
+        static Engine::SpriteAtlas atlas;
+        for (const std::shared_ptr<Sprite>& sprite : set->sprites()) atlas.Pack(*sprite);
         SpriteSet::Register(set);
         return set;
     }

@@ -95,3 +95,13 @@ TEST(ArtTest, PanelsAndBackgroundsAreDrawnAtTheSizeAsked) {
 }
 
 }  // namespace
+
+namespace {
+// A screen's small pictures of a set share a texture, so that neighbours draw in one call.
+TEST(ArtTest, ASetsSmallPicturesShareAPage) {
+    auto glow = Content::Art::Get("UI", "Glow"), ring = Content::Art::Get("UI", "Ring");
+    ASSERT_TRUE(glow && ring);
+    EXPECT_EQ(glow->texture, ring->texture);
+    EXPECT_GT(glow->texture->width(), glow->pixelRect.width);
+}
+}  // namespace
