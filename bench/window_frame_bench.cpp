@@ -60,11 +60,17 @@ double ProcessSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-void Report(benchmark::State& state, double perFrame, double cpuStart) {
+// draws: the device's calls a frame (each costs a rasterizer on the processor tens of microseconds);
+// nearest: those of them sampled without smoothing.
+void Report(benchmark::State& state, double perFrame, double cpuStart, const Engine::Renderer& device,
+            const Engine::RenderStats& before) {
     state.counters["frame_ms"] = perFrame * 1e3;
     state.counters["fps"] = perFrame > 0 ? 1 / perFrame : 0;
-    if (state.iterations())
-        state.counters["cpu_ms"] = (ProcessSeconds() - cpuStart) * 1e3 / static_cast<double>(state.iterations());
+    if (!state.iterations()) return;
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["cpu_ms"] = (ProcessSeconds() - cpuStart) * 1e3 / frames;
+    state.counters["draws"] = static_cast<double>(device.stats().drawCalls - before.drawCalls) / frames;
+    state.counters["nearest"] = static_cast<double>(device.stats().nearestDraws - before.nearestDraws) / frames;
 }
 
 std::string Baseline(Device device) { return device == kSoftware ? "EmptyFrame/software" : "EmptyFrame"; }
@@ -76,11 +82,12 @@ void BM_EmptyFrame(benchmark::State& state) {
     Engine::World world;
     Engine::LogCapture quiet;
     App::Presentation presentation(world, *display);
+    const Engine::RenderStats before = display->renderer().stats();
     double cpu = ProcessSeconds();
     Bench::LoopTimer timer;
     for (auto _ : state) world.Step(Bench::BusyRun::kFrame);
     const double perFrame = timer.PerIteration(state);
-    Report(state, perFrame, cpu);
+    Report(state, perFrame, cpu, display->renderer(), before);
     Bench::RecordBaseline(Baseline(device), perFrame);
 }
 BENCHMARK(BM_EmptyFrame)->Arg(kGameRenderer)->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
@@ -95,11 +102,12 @@ void BM_BusyRunFrame(benchmark::State& state) {
         return;
     }
     run.WarmUp();
+    const Engine::RenderStats before = display->renderer().stats();
     double cpu = ProcessSeconds();
     Bench::LoopTimer timer;
     for (auto _ : state) run.Frame();
     const double perFrame = timer.PerIteration(state);
-    Report(state, perFrame, cpu);
+    Report(state, perFrame, cpu, display->renderer(), before);
     Bench::ReportAgainst(state, Baseline(device), perFrame);
 }
 BENCHMARK(BM_BusyRunFrame)->Arg(kGameRenderer)->Arg(kSoftware)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
