@@ -200,7 +200,7 @@ void Font::ReleaseSpareSizes() {
     auto& sizes = impl_->sizes;
     const uint64_t now = ++impl_->releases;
     // A closed size takes its pages along, and with them the renderers' textures of them.
-    std::erase_if(sizes, [now](const auto& entry) { return now - entry.second->lastRelease > kIdleReleases; });
+    std::erase_if(sizes, [now](const auto& size) { return now - size.second->lastRelease > kIdleReleases; });
     while (static_cast<int>(sizes.size()) > kMaxKeptSizes) {
         auto oldest = std::min_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
             return a.second->lastUse < b.second->lastUse;

@@ -99,7 +99,8 @@ TEST(FontTest, SizesUsedEveryFrameRenderTheirGlyphsOnce) {
                     if (g) versions[g->page] = 0;
                     continue;
                 }
-                ASSERT_EQ(g, first[std::make_pair(px, c)]) << "'" << c << "' at " << px << " px rendered again in frame " << frame;
+                ASSERT_EQ(g, first[std::make_pair(px, c)])
+                    << "'" << c << "' at " << px << " px rendered again in frame " << frame;
             }
         if (frame == 0)
             for (auto& [page, version] : versions) version = page->version();
@@ -107,7 +108,8 @@ TEST(FontTest, SizesUsedEveryFrameRenderTheirGlyphsOnce) {
     EXPECT_EQ(font.OpenSizes(), static_cast<int>(std::size(kBusyFrameSizes)));
     EXPECT_EQ(font.Pages(), static_cast<int>(versions.size()));
     EXPECT_TRUE(destroyed.ids.empty()) << destroyed.ids.size() << " pages destroyed and uploaded anew";
-    for (auto& [page, version] : versions) EXPECT_EQ(page->version(), version) << "a page changed after the first frame";
+    for (auto& [page, version] : versions)
+        EXPECT_EQ(page->version(), version) << "a page changed after the first frame";
 }
 
 // Text that grows through many sizes (a popup scaling up) while other text stays: each size it passed
@@ -163,7 +165,7 @@ TEST(FontTest, TheCapHoldsWhenTextWalksThroughMoreSizes) {
             EXPECT_LE(font.OpenSizes(), Font::kMaxKeptSizes);
         }
         EXPECT_EQ(font.OpenSizes(), Font::kMaxKeptSizes);
-        EXPECT_EQ(font.Pages(), Font::kMaxKeptSizes) << "one page per size kept; the others went with their sizes";
+        EXPECT_EQ(font.Pages(), Font::kMaxKeptSizes) << "one page per size kept, the others went with theirs";
         EXPECT_EQ(destroyed.ids.size(), static_cast<size_t>(kSizes - Font::kMaxKeptSizes));
         EXPECT_LE(OpenFiles(), before + Font::kMaxKeptSizes) << "a closed size gives its file back";
 
