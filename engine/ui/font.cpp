@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -47,7 +48,8 @@ struct SizeCache {
     std::unordered_map<uint32_t, Font::Glyph> glyphs;
     std::vector<std::unique_ptr<Bitmap>> pages;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
-    uint64_t lastUse = 0;
+    uint64_t lastUse = 0;      // the font's use count at the last use: orders sizes by recency
+    uint64_t lastRelease = 0;  // the font's release count at the last use
 
     SizeCache() = default;
     SizeCache(const SizeCache&) = delete;
@@ -80,6 +82,7 @@ struct Font::Impl {
     std::filesystem::path path;
     std::map<int, std::unique_ptr<SizeCache>> sizes;
     uint64_t uses = 0;
+    uint64_t releases = 0;
     float ascent = 0.8f, descent = -0.2f, lineHeight = 1.17f;
     mutable std::unordered_map<uint32_t, float> advances;
 
@@ -91,6 +94,7 @@ struct Font::Impl {
             if (size->font) TTF_SetFontHinting(size->font, TTF_HINTING_LIGHT);
         }
         size->lastUse = ++uses;
+        size->lastRelease = releases;
         return *size;
     }
 };
@@ -194,11 +198,14 @@ const Font::Glyph* Font::GetGlyph(uint32_t cp, int pixelSize) {
 
 void Font::ReleaseSpareSizes() {
     auto& sizes = impl_->sizes;
-    while (static_cast<int>(sizes.size()) > kKeptSizes) {
+    const uint64_t now = ++impl_->releases;
+    // A closed size takes its pages along, and with them the renderers' textures of them.
+    std::erase_if(sizes, [now](const auto& size) { return now - size.second->lastRelease > kIdleReleases; });
+    while (static_cast<int>(sizes.size()) > kMaxKeptSizes) {
         auto oldest = std::min_element(sizes.begin(), sizes.end(), [](const auto& a, const auto& b) {
             return a.second->lastUse < b.second->lastUse;
         });
-        sizes.erase(oldest);  // its pages go, and with them the renderers' textures of them
+        sizes.erase(oldest);
     }
 }
 

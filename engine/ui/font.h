@@ -1,9 +1,10 @@
 #pragma once
 // A TrueType face (SDL_ttf, no window needed): metrics for layout at any size, and glyph pictures at
-// the pixel size they are drawn at, packed into atlas pages of that size. Only the few sizes used last
-// stay open (a resized window changes every size): ReleaseSpareSizes closes the others with their
-// glyphs and pages. The default face is DejaVu Sans, found at run time; without it text still lays
-// out, with stand-in metrics, and draws nothing.
+// the pixel size they are drawn at, packed into atlas pages of that size. A size stays open while it is
+// in use, so its glyphs are rendered and uploaded once; ReleaseSpareSizes closes sizes left unused (a
+// resized window or text scaled by an animation changes sizes) with their glyphs and pages. The default
+// face is DejaVu Sans, found at run time; without it text still lays out, with stand-in metrics, and
+// draws nothing.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -44,9 +45,14 @@ public:
     // stays valid until its size is released.
     const Glyph* GetGlyph(uint32_t codepoint, int pixelSize);
 
-    // Pixel sizes kept open once spare ones are released.
-    static constexpr int kKeptSizes = 8;
-    // Closes every pixel size beyond the kKeptSizes used last, with its glyphs and atlas pages.
+    // Releases (frames) a size may go unused and stay open: about a second, so text that comes and goes
+    // keeps its glyphs, and sizes an animation or a resize passed through are closed soon after.
+    static constexpr int kIdleReleases = 60;
+    // At most this many sizes stay open after a release, however many were used since: it bounds memory
+    // and open files when text scales through many sizes at once. A busy frame uses about 13.
+    static constexpr int kMaxKeptSizes = 32;
+    // Closes, with their glyphs and atlas pages, the pixel sizes unused for more than kIdleReleases
+    // releases, then the least recently used beyond kMaxKeptSizes.
     void ReleaseSpareSizes();
     // The same for the default faces that are loaded; called before each frame's text is drawn, when
     // no glyph of the last frame is still in use.
