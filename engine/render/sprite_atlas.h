@@ -11,7 +11,7 @@ namespace Engine {
 
 class SpriteAtlas {
 public:
-    static constexpr int kPageSize = 1024;
+    static constexpr int kPageSize = 2048;
     static constexpr int kGutter = 2;
     // The largest side a picture may have to be packed.
     static constexpr int kLargest = 128;

@@ -56,10 +56,19 @@ TEST(SpriteAtlasTest, LeavesLargeOrEmptyPicturesAloneAndOpensPagesAsNeeded) {
     Sprite none;
     EXPECT_FALSE(atlas.Pack(none));
     EXPECT_EQ(atlas.pages(), 0);
-    // 128 + 2 gutters: seven to a row and seven rows to a page.
-    for (int i = 0; i < 50; ++i) {
-        auto s = Picture(128, 128, 0);
+    // Pictures of the largest size with their gutters: a page holds a square of them, and one more opens
+    // a second page.
+    const int perRow = SpriteAtlas::kPageSize / (SpriteAtlas::kLargest + 2 * SpriteAtlas::kGutter);
+    auto first = Picture(SpriteAtlas::kLargest, SpriteAtlas::kLargest, 0);
+    ASSERT_TRUE(atlas.Pack(*first));
+    for (int i = 1; i < perRow * perRow; ++i) {
+        auto s = Picture(SpriteAtlas::kLargest, SpriteAtlas::kLargest, 0);
         ASSERT_TRUE(atlas.Pack(*s));
+        EXPECT_EQ(s->texture, first->texture) << i;
     }
+    EXPECT_EQ(atlas.pages(), 1);
+    auto next = Picture(SpriteAtlas::kLargest, SpriteAtlas::kLargest, 0);
+    ASSERT_TRUE(atlas.Pack(*next));
     EXPECT_EQ(atlas.pages(), 2);
+    EXPECT_NE(next->texture, first->texture);
 }
