@@ -7,6 +7,7 @@
 
 #include "content/art/art.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/world.h"
 
 namespace Content {
@@ -43,10 +44,8 @@ std::shared_ptr<Engine::Sprite> FindKept(int width, int height, uint32_t seed) {
     return kept.front().picture;
 }
 
-}  // namespace
-
-std::shared_ptr<Engine::Sprite> Backdrop::Picture(int width, int height, uint32_t seed) {
-    if (auto picture = FindKept(width, height, seed)) return picture;
+// Made once for the process while it is among the sizes used last.
+std::shared_ptr<Engine::Sprite> MakeKept(int width, int height, uint32_t seed) {
     // Made outside the lock: another game's frame need not wait for it.
     auto picture = Art::MakeSpaceBackground(width, height, seed);
     KeptPictures& pictures = Pictures();
@@ -55,6 +54,8 @@ std::shared_ptr<Engine::Sprite> Backdrop::Picture(int width, int height, uint32_
     if (pictures.list.size() > kKeptPictures) pictures.list.pop_back();
     return picture;
 }
+
+}  // namespace
 
 void Backdrop::Start() {
     // Looked for once: a search of the whole world every frame would cost more than the picture.
@@ -80,9 +81,8 @@ void Backdrop::Draw(const Engine::RenderContext& ctx) {
     auto fits = [&] { return picture_->pixelRect.width == width && picture_->pixelRect.height == height; };
     if (!picture_ || !fits()) {
         // A size seen before is at hand at once; a new one waits until a resize has stopped.
-        auto known = FindKept(width, height, seed);
-        if (known) picture_ = known;
-        else if (!picture_ || now - seenSince_ >= kSettleSeconds) picture_ = Picture(width, height, seed);
+        if (auto known = FindKept(width, height, seed)) picture_ = std::move(known);
+        else if (!picture_ || now - seenSince_ >= kSettleSeconds) picture_ = MakeKept(width, height, seed);
     }
     const auto pw = static_cast<float>(picture_->pixelRect.width), ph = static_cast<float>(picture_->pixelRect.height);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);

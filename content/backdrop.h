@@ -8,10 +8,10 @@
 
 #include "engine/handle.h"
 #include "engine/render/render_component.h"
-#include "engine/render/sprite.h"
 
 namespace Engine {
 class Camera;
+struct Sprite;
 }  // namespace Engine
 
 namespace Content {
@@ -31,9 +31,6 @@ public:
     // A point straight ahead of the camera, which it always sees.
     Engine::Bounds bounds() const override;
     void Draw(const Engine::RenderContext& context) override;
-
-    // The sky of one size and seed, made once for the process while it is among the sizes used last.
-    static std::shared_ptr<Engine::Sprite> Picture(int width, int height, uint32_t seed);
 
 protected:
     void Start() override;
