@@ -6,12 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/engine.h"
 #include "engine/render/camera.h"
 #include "engine/render/drawing_system.h"
 #include "engine/render/null_renderer.h"
+#include "engine/render/sdl_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/texel_exact.h"
 
@@ -183,6 +185,35 @@ TEST_F(BackdropTest, FramesNobodySeesMakeNoPicture) {
     Frame({540, 960});
     ASSERT_NE(sky->picture(), nullptr);
     EXPECT_TRUE(TexelForPixel(*SkyDraw()));
+}
+
+// On a real device the frame shows the picture in place, sampled without smoothing.
+TEST(BackdropDeviceTest, TheFrameIsThePictureSampledNearest) {
+    const ScreenSize size{1280, 720};
+    auto device = Engine::SdlRenderer::CreateSoftware(size);
+    ASSERT_TRUE(device);
+    Engine::World world;
+    Engine::DrawingSystem drawing{world, *device};
+    world.AddSystem(&drawing);
+    Engine::GameObject* cam = world.CreateObject("Camera");
+    cam->transform().SetPosition({23.7f, -8.31f, -41.2f});
+    cam->AddComponent<Engine::Camera>();
+    auto* sky = world.CreateObject("Backdrop")->AddComponent<Content::Backdrop>();
+    drawing.CaptureNextFrame();
+    world.Step(1.0 / 60);
+    world.RemoveSystem(&drawing);
+    const Engine::Bitmap* frame = drawing.lastCapture();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(sky->picture(), nullptr);
+    const Engine::Bitmap& picture = *sky->picture()->texture;
+    ASSERT_EQ(picture.width(), size.width);
+    ASSERT_EQ(picture.height(), size.height);
+    EXPECT_EQ(device->stats().nearestDraws, 1);
+    // The software device rounds its colours a level here and there: the mean difference is the measure.
+    double difference = 0;
+    const size_t bytes = static_cast<size_t>(size.width) * size.height * 4;
+    for (size_t i = 0; i < bytes; ++i) difference += std::abs(frame->data()[i] - picture.data()[i]);
+    EXPECT_LT(difference / static_cast<double>(bytes), 1.0);
 }
 
 }  // namespace
