@@ -72,11 +72,13 @@ void BM_Panel(benchmark::State& state) {
 }
 BENCHMARK(BM_Panel)->Unit(benchmark::kMillisecond);
 
+// At a thumbnail's size, a phone's and a full-HD screen's: what the sky costs once per output size.
 void BM_SpaceBackground(benchmark::State& state) {
+    const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
     Bench::LoopTimer timer;
-    for (auto _ : state) benchmark::DoNotOptimize(Art::MakeSpaceBackground(270, 480, 3));
+    for (auto _ : state) benchmark::DoNotOptimize(Art::MakeSpaceBackground(w, h, 3));
     Bench::ReportAgainst(state, "Bytes128", timer.PerIteration(state));
 }
-BENCHMARK(BM_SpaceBackground)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SpaceBackground)->Args({270, 480})->Args({540, 960})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
 }  // namespace

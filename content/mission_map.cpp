@@ -253,12 +253,6 @@ Velorin::Area* BuildArea(GameObject& mission) {
     return area;
 }
 
-// The deep sky: one picture at the screen's size, drawn once for every map of the process.
-std::shared_ptr<Engine::Sprite> SkyPicture() {
-    static const std::shared_ptr<Engine::Sprite> sky = Art::MakeSpaceBackground(540, 960, 17);
-    return sky;
-}
-
 // Star tiles of side tile, n × n of them centred on the origin, at depth z.
 GameObject* StarLayer(GameObject& space, const char* name, const char* sprite, float z, float tile, int n) {
     GameObject* layer = Child(space, name, {0, 0, z});
@@ -279,9 +273,10 @@ Velorin::Space* BuildSpace(GameObject& mission, Velorin::NavMesh& navMesh) {
     GameObject* go = Child(mission, "Space", {}, false);
     auto* space = go->AddComponent<Velorin::Space>();
     for (int i = 1; i <= 4; ++i) space->nebulas.push_back(Art::Get("World", "Nebula_" + std::to_string(i)));
-    GameObject* backdrop = Child(*go, "Backdrop", {0, 0, 150});
-    Picture(*backdrop, SkyPicture(), {}, kBackOrder);
-    backdrop->AddComponent<Backdrop>();
+    // Its pictures, one per output size, are shared by every map of the process.
+    auto* sky = Child(*go, "Backdrop", {})->AddComponent<Backdrop>();
+    sky->seed = 17;
+    sky->sortingOrder = kBackOrder;
     struct Layer {
         const char* name;
         float z, size;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "content/art/art.h"
+#include "content/backdrop.h"
 #include "content/message_templates.h"
 #include "content/ulta_templates.h"
 #include "content/world_templates.h"
@@ -139,11 +140,10 @@ GameObject* BuildUltasScene(Engine::World& world) {
     camGo->transform().SetLocalPosition({0, 2, -22});
     auto* cam = camGo->AddComponent<Engine::Camera>();
     cam->backgroundColor = Engine::Color::FromBytes(4, 5, 14);
-    GameObject* backdrop = world.CreateObject("Backdrop", &root->transform());
-    backdrop->transform().SetLocalPosition({0, 2, 30});
-    auto* space = backdrop->AddComponent<Engine::SpriteRenderer>();
-    space->sprite = Art::MakeSpaceBackground(360, 640, 11);
-    space->size = {60, 106};
+    auto* sky = world.CreateObject("Backdrop", &root->transform())->AddComponent<Backdrop>();
+    sky->camera = cam;
+    sky->seed = 11;
+    sky->sortingOrder = -100;
 
     GameObject* coreGo = world.CreateObject("Core", &root->transform());
     GameObject* poolGo = world.CreateObject("Pool", &coreGo->transform(), false);
