@@ -225,6 +225,7 @@ void SdlRenderer::SetClip(std::optional<Rect> r) {
 bool SdlRenderer::BeginLayer(int index, int divisor) {
     VELORIN_ASSERT(activeLayer_ < 0, "a layer begun inside another");
     VELORIN_ASSERT(index >= 0 && divisor >= 1, "a layer needs an index and a divisor");
+    if (noLayers_) return false;
     ScreenSize frame = OutputSize();
     const int width = (frame.width + divisor - 1) / divisor, height = (frame.height + divisor - 1) / divisor;
     if (static_cast<size_t>(index) >= layers_.size()) layers_.resize(static_cast<size_t>(index) + 1);
@@ -234,6 +235,7 @@ bool SdlRenderer::BeginLayer(int index, int divisor) {
         l = {SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height), width,
              height, divisor};
         if (!l.texture) {
+            noLayers_ = true;  // said once; the frames go on without layers
             Log::Error(std::string("[Renderer] Cannot make a layer; soft pictures are drawn at full size: ") +
                        SDL_GetError());
             return false;

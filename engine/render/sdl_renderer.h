@@ -65,6 +65,7 @@ private:
     };
     std::vector<Layer> layers_;
     int activeLayer_ = -1;
+    bool noLayers_ = false;  // the device could not make one
     float frameHeight_ = 0;  // of the frame a layer is drawn for, in its pixels
 };
 
