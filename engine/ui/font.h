@@ -45,9 +45,10 @@ public:
     // stays valid until its size is released.
     const Glyph* GetGlyph(uint32_t codepoint, int pixelSize);
 
-    // Releases (frames) a size may go unused and stay open: about a second, so text that comes and goes
-    // keeps its glyphs, and sizes an animation or a resize passed through are closed soon after.
-    static constexpr int kIdleReleases = 60;
+    // Releases (frames) a size may go unused and stay open: about ten seconds, so text that comes back
+    // every few seconds (a run's messages, popups) keeps its glyphs, and sizes an animation or a resize
+    // passed through are closed in the end.
+    static constexpr int kIdleReleases = 600;
     // At most this many sizes stay open after a release, however many were used since: it bounds memory
     // and open files when text scales through many sizes at once. A busy frame uses about 13.
     static constexpr int kMaxKeptSizes = 32;
