@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <vector>
 
 #include "content/art/art.h"
@@ -22,21 +21,15 @@ struct Kept {
     std::shared_ptr<Engine::Sprite> picture;
 };
 
-// The art is the same for every game of the process, and making it costs far more than a look-up.
-struct KeptPictures {
-    std::mutex mutex;
-    std::vector<Kept> list;  // the most recently used first
-};
-
-KeptPictures& Pictures() {
-    static KeptPictures pictures;
+// The art is the same for every game of the process, and making it costs far more than a look-up; like
+// the sprite sets, it is made and used on the main thread only. The most recently used first.
+std::vector<Kept>& Pictures() {
+    static std::vector<Kept> pictures;
     return pictures;
 }
 
 std::shared_ptr<Engine::Sprite> FindKept(int width, int height, uint32_t seed) {
-    KeptPictures& pictures = Pictures();
-    std::lock_guard lock(pictures.mutex);
-    std::vector<Kept>& kept = pictures.list;
+    std::vector<Kept>& kept = Pictures();
     auto it = std::find_if(kept.begin(), kept.end(),
                            [&](const Kept& k) { return k.width == width && k.height == height && k.seed == seed; });
     if (it == kept.end()) return nullptr;
@@ -46,13 +39,10 @@ std::shared_ptr<Engine::Sprite> FindKept(int width, int height, uint32_t seed) {
 
 // Made once for the process while it is among the sizes used last.
 std::shared_ptr<Engine::Sprite> MakeKept(int width, int height, uint32_t seed) {
-    // Made outside the lock: another game's frame need not wait for it.
-    auto picture = Art::MakeSpaceBackground(width, height, seed);
-    KeptPictures& pictures = Pictures();
-    std::lock_guard lock(pictures.mutex);
-    pictures.list.insert(pictures.list.begin(), {width, height, seed, picture});
-    if (pictures.list.size() > kKeptPictures) pictures.list.pop_back();
-    return picture;
+    std::vector<Kept>& kept = Pictures();
+    kept.insert(kept.begin(), {width, height, seed, Art::MakeSpaceBackground(width, height, seed)});
+    if (kept.size() > kKeptPictures) kept.pop_back();
+    return kept.front().picture;
 }
 
 }  // namespace
