@@ -40,24 +40,12 @@ std::shared_ptr<Engine::Sprite> FindKept(int width, int height, uint32_t seed) {
 // Made once for the process while it is among the sizes used last.
 std::shared_ptr<Engine::Sprite> MakeKept(int width, int height, uint32_t seed) {
     std::vector<Kept>& kept = Pictures();
-    kept.insert(kept.begin(), {width, height, seed, Art::MakeSpaceBackground(width, height, seed)});
+    kept.insert(kept.begin(), {width, height, seed, Art::MakeSkyLight(width, height, seed)});
     if (kept.size() > kKeptPictures) kept.pop_back();
     return kept.front().picture;
 }
 
 }  // namespace
-
-void Backdrop::Start() {
-    // Looked for once: a search of the whole world every frame would cost more than the picture.
-    if (!camera) camera = Engine::Camera::Main(world());
-}
-
-Engine::Bounds Backdrop::bounds() const {
-    const Engine::Camera* cam = camera.Get();
-    if (!cam) return {transform().position(), {}};
-    Engine::Vector3 at = cam->transform().position();
-    return {{at.x, at.y, at.z + distance}, {}};
-}
 
 void Backdrop::Draw(const Engine::RenderContext& ctx) {
     const int width = ctx.camera.pixelWidth(), height = ctx.camera.pixelHeight();
@@ -68,19 +56,26 @@ void Backdrop::Draw(const Engine::RenderContext& ctx) {
         seenHeight_ = height;
         seenSince_ = now;
     }
-    auto fits = [&] { return picture_->pixelRect.width == width && picture_->pixelRect.height == height; };
+    // A layer's texels, as many as cover the output.
+    const int divisor = std::max(1, resolutionDivisor);
+    const int wanted[2] = {(width + divisor - 1) / divisor, (height + divisor - 1) / divisor};
+    auto fits = [&] { return picture_->pixelRect.width == wanted[0] && picture_->pixelRect.height == wanted[1]; };
     if (!picture_ || !fits()) {
         // A size seen before is at hand at once; a new one waits until a resize has stopped.
-        if (auto known = FindKept(width, height, seed)) picture_ = std::move(known);
-        else if (!picture_ || now - seenSince_ >= kSettleSeconds) picture_ = MakeKept(width, height, seed);
+        if (auto known = FindKept(wanted[0], wanted[1], seed)) picture_ = std::move(known);
+        else if (!picture_ || now - seenSince_ >= kSettleSeconds) picture_ = MakeKept(wanted[0], wanted[1], seed);
     }
     const auto pw = static_cast<float>(picture_->pixelRect.width), ph = static_cast<float>(picture_->pixelRect.height);
     const auto w = static_cast<float>(width), h = static_cast<float>(height);
-    // Scaled to cover only while an old picture stands in; otherwise exactly 1 at offset 0.
-    const float scale = fits() ? 1 : std::max(w / pw, h / ph);
-    // Centred on whole pixels, rounded outwards so that no rounding leaves an edge uncovered.
-    const float x0 = std::floor((w - pw * scale) / 2), x1 = std::ceil((w + pw * scale) / 2);
-    const float y0 = std::floor((h - ph * scale) / 2), y1 = std::ceil((h + ph * scale) / 2);
+    float x0 = 0, x1 = pw * static_cast<float>(divisor), y0 = h - ph * static_cast<float>(divisor), y1 = h;
+    if (!fits()) {
+        // An old picture standing in, scaled to cover: centred on whole pixels, rounded outwards so that
+        // no rounding leaves an edge uncovered.
+        const float scale = std::max(w / pw, h / ph);
+        x0 = std::floor((w - pw * scale) / 2), x1 = std::ceil((w + pw * scale) / 2);
+        y0 = std::floor((h - ph * scale) / 2), y1 = std::ceil((h + ph * scale) / 2);
+    }
+    // Otherwise from the output's top-left corner, where a layer's texels start.
     const Engine::Rect uv = picture_->uv();
     const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y, vBottom = uv.y + uv.height;
     const Engine::Color white = Engine::Color::White();

@@ -1,39 +1,29 @@
 #pragma once
-// The deep-space picture behind everything, infinitely far away: drawn fixed to the screen, texel for
-// pixel over the camera's whole output, so that a moving, zooming or shaking camera never shows its edge
-// and a device may sample it without smoothing. The picture is made at the output's own size; while a
-// window is being resized the last one is stretched to cover until the size has settled.
-#include <cstdint>
+// The deep sky's light, behind everything: a dark gradient and nebulae, smooth enough to be made at a
+// fraction of the output's resolution (resolutionDivisor) and drawn into a layer of that size, texel for
+// texel, which then takes the place of the frame. Its stars are drawn sharp by SkyStars. The picture is
+// made for the output's size; while a window is being resized the last one is stretched to cover until
+// the size has settled.
 #include <memory>
 
-#include "engine/handle.h"
-#include "engine/render/render_component.h"
+#include "content/sky_part.h"
 
 namespace Engine {
-class Camera;
 struct Sprite;
 }  // namespace Engine
 
 namespace Content {
 
-class Backdrop : public Engine::RenderComponent {
+class Backdrop : public SkyPart {
 public:
     // Unscaled seconds an output size must hold before a picture of that size is made.
     static constexpr double kSettleSeconds = 0.3;
 
-    Engine::Handle<Engine::Camera> camera;  // the main camera at the start when not set
-    float distance = 150;                   // behind the camera, world units: where it sorts
-    uint32_t seed = 17;                     // of the picture; the game's random streams are never drawn on
-
     // The picture drawn last; null before the first frame drawn.
     const Engine::Sprite* picture() const { return picture_.get(); }
 
-    // A point straight ahead of the camera, which it always sees.
-    Engine::Bounds bounds() const override;
+    bool CoversOutput() const override { return true; }
     void Draw(const Engine::RenderContext& context) override;
-
-protected:
-    void Start() override;
 
 private:
     std::shared_ptr<Engine::Sprite> picture_;

@@ -6,6 +6,7 @@
 
 #include "content/art/art.h"
 #include "content/backdrop.h"
+#include "content/sky_stars.h"
 #include "content/meteor_templates.h"
 #include "content/spin.h"
 #include "content/world_templates.h"
@@ -273,10 +274,15 @@ Velorin::Space* BuildSpace(GameObject& mission, Velorin::NavMesh& navMesh) {
     GameObject* go = Child(mission, "Space", {}, false);
     auto* space = go->AddComponent<Velorin::Space>();
     for (int i = 1; i <= 4; ++i) space->nebulas.push_back(Art::Get("World", "Nebula_" + std::to_string(i)));
-    // Its pictures, one per output size, are shared by every map of the process.
+    // Its pictures, one per output size, are shared by every map of the process. Its light leads the
+    // nebulae's layer, and its stars come after it, under the near stars.
     auto* sky = Child(*go, "Backdrop", {})->AddComponent<Backdrop>();
     sky->seed = 17;
     sky->sortingOrder = kBackOrder;
+    sky->resolutionDivisor = kNebulaDivisor;
+    auto* skyStars = Child(*go, "Sky Stars", {})->AddComponent<SkyStars>();
+    skyStars->seed = sky->seed;
+    skyStars->sortingOrder = kBackOrder + 2;
     struct Layer {
         const char* name;
         float z, size;
@@ -473,7 +479,7 @@ Velorin::ActionCamera* BuildActionCamera(Engine::GameObject& parent) {
     action->shakes = {{0.7f, 0.9f}, {0.45f, 0.55f}, {0.3f, 0.32f}};
     action->shakeCurve = Engine::AnimationCurve({{0, 1, 0, -1.5f}, {1, 0, -0.5f, 0}});
     if (auto* core = parent.GetComponentInParent<Velorin::Core>()) action->core = core;
-    for (Backdrop* sky : parent.GetComponentsInChildren<Backdrop>(true)) sky->camera = camera;
+    for (SkyPart* sky : parent.GetComponentsInChildren<SkyPart>(true)) sky->camera = camera;
     go->SetActive(true);
     return action;
 }

@@ -6,6 +6,7 @@
 
 #include "content/art/art.h"
 #include "content/backdrop.h"
+#include "content/sky_stars.h"
 #include "content/message_templates.h"
 #include "content/ulta_templates.h"
 #include "content/world_templates.h"
@@ -144,6 +145,11 @@ GameObject* BuildUltasScene(Engine::World& world) {
     sky->camera = cam;
     sky->seed = 11;
     sky->sortingOrder = -100;
+    sky->resolutionDivisor = 4;
+    auto* stars = world.CreateObject("Sky Stars", &root->transform())->AddComponent<SkyStars>();
+    stars->camera = cam;
+    stars->seed = sky->seed;
+    stars->sortingOrder = -99;
 
     GameObject* coreGo = world.CreateObject("Core", &root->transform());
     GameObject* poolGo = world.CreateObject("Pool", &coreGo->transform(), false);

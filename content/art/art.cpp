@@ -59,7 +59,7 @@ constexpr Part kParts[] = {{"UI", AddUiSprites},         {"Icons", AddIcons},   
                            {"Exclamation", AddExclamation},  {"World", AddWorldSprites}, {"Board", AddBoardSprites},
                            {"Ultas", AddUltaSprites},        {"Shop", AddShopSprites},
                            {"Profile", AddProfileSprites},
-                           {"HUD", AddHudSprites}};
+                           {"HUD", AddHudSprites},         {"Sky", AddSkySprites}};
 
 // Draws a set the first time it is asked for: start-up pays only for what the first screen shows.
 std::shared_ptr<SpriteSet> EnsureSet(std::string_view name) {
@@ -115,35 +115,6 @@ std::shared_ptr<Sprite> MakePanel(int w, int h, float radius, Color top, Color b
            LinearGradient({0, static_cast<float>(h)}, Color(1, 1, 1, 0.10f), {0, h * 0.55f}, Color(1, 1, 1, 0)));
     p.Fill(Subtract(RoundedBox(c, half, radius), RoundedBox(c, {half.x - 2.5f, half.y - 2.5f}, radius - 2.5f)), border);
     return ToSprite("Panel", p, 100);
-}
-
-std::shared_ptr<Sprite> MakeSpaceBackground(int w, int h, uint32_t seed) {
-    Painter p(w, h);
-    float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    p.Shade(LinearGradient({0, fh}, Hex("#0B1030"), {fw * 0.3f, 0}, Hex("#03040C")));
-    float ox = (seed % 97) * 3.1f, oy = (seed % 89) * 1.7f;
-    // Nebulae: two colours of smooth noise, stronger where a second noise agrees.
-    p.Shade([=, violet = Hex("#5B2A86"), blue = Hex("#1F6F9E")](Vector2 q) {
-        float x = q.x / fh * 2.2f + ox, y = q.y / fh * 2.2f + oy;
-        float n = Fbm(x, y, 4);
-        float a = Engine::Mathf::Clamp01((n - 0.4f) * 2.8f) * 0.7f;
-        // Clear where the first noise is low, whatever the second says.
-        if (a <= 0) return Color::Clear();
-        float m = Fbm(x * 0.7f + 40, y * 0.7f + 11, 3);
-        Color tint = Color::Lerp(violet, blue, Engine::Mathf::Clamp01((m - 0.35f) * 2.5f));
-        return tint.WithAlpha(a);
-    });
-    Engine::Random r(seed);
-    int stars = w * h / 900;
-    for (int i = 0; i < stars; ++i) {
-        Vector2 c{r.Range(0.0f, fw), r.Range(0.0f, fh)};
-        float size = r.Value();
-        float radius = size > 0.97f ? 1.8f : size > 0.85f ? 1.1f : 0.6f;
-        Color tint = Color::Lerp(Hex("#AFC8FF"), Hex("#FFF1D6"), r.Value()).WithAlpha(r.Range(0.45f, 1.0f));
-        if (radius > 1.5f) p.Add(Circle(c, radius * 5), GlowPaint(c, radius * 5, tint.WithAlpha(0.35f), 2), Around(c, radius * 5));
-        p.Fill(Circle(c, radius), tint, Around(c, radius));
-    }
-    return ToSprite("Background", p, 100);
 }
 
 }  // namespace Content::Art

@@ -23,6 +23,7 @@ void AddUltaSprites(Engine::SpriteSet& set);
 void AddShopSprites(Engine::SpriteSet& set);
 void AddProfileSprites(Engine::SpriteSet& set);
 void AddHudSprites(Engine::SpriteSet& set);
+void AddSkySprites(Engine::SpriteSet& set);
 
 // A painted picture as a sprite: ppu texture pixels per world unit, pivot normalized.
 std::shared_ptr<Engine::Sprite> ToSprite(const char* name, const Painter& p, float ppu = 128,

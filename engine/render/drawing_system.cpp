@@ -62,7 +62,7 @@ void DrawingSystem::Draw() {
                     e.r->Draw(ctx);
                 } else if (&e == &views_[k].front() || (&e - 1)->layer != e.layer) {
                     list_.Flush(renderer_);
-                    renderer_.AddLayer(e.layer);
+                    renderer_.AddLayer(e.layer, e.r->CoversOutput());
                 }
             }
             list_.Flush(renderer_);

@@ -26,8 +26,11 @@ public:
     std::shared_ptr<Material> material;  // may be shared by many renderers
     int sortingOrder = 0;                // higher draws later (on top); then farther first
     // Above 1: drawn at that fraction of the screen's resolution into a layer added to what is below,
-    // with its neighbours in the drawing order of the same divisor. Only for additive, soft pictures.
+    // with its neighbours in the drawing order of the same divisor. Only for soft pictures, additive or
+    // covering the output (a layer led by one of those takes the place of what is below).
     int resolutionDivisor = 1;
+    // Whether every draw covers the camera's whole output with opaque texels (a sky).
+    virtual bool CoversOutput() const { return false; }
 
     // Whether a camera saw it in the last frame drawn.
     bool isVisible() const { return visible_; }

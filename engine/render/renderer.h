@@ -48,14 +48,15 @@ public:
     // Copies the frame drawn so far (call before Present). False when the device cannot.
     virtual bool ReadPixels(Bitmap& into) = 0;
 
-    // Offscreen layers at 1/divisor of the output's resolution, for soft pictures drawn additively that
-    // would cost a rasterizer on the processor much at full size (nebulae). Draws between BeginLayer and
-    // EndLayer go to the layer, cleared first, in the frame's own coordinates; AddLayer adds it to the
+    // Offscreen layers at 1/divisor of the output's resolution, for soft pictures that would cost a
+    // rasterizer on the processor much at full size (the sky's light, nebulae). Draws between BeginLayer
+    // and EndLayer go to the layer, cleared first, in the frame's own coordinates. AddLayer adds the
+    // layer's light to the frame or, when its first draw covered it opaquely, puts it in place of the
     // frame. Layers are filled before the frame is cleared, so that the frame is drawn in one go. False:
     // the device has no layers, and the caller draws those pictures into the frame.
     virtual bool BeginLayer(int /*index*/, int /*divisor*/) { return false; }
     virtual void EndLayer() {}
-    virtual void AddLayer(int /*index*/) {}
+    virtual void AddLayer(int /*index*/, bool /*replaces*/) {}
     const RenderStats& stats() const { return stats_; }
 
 protected:

@@ -240,8 +240,6 @@ bool SdlRenderer::BeginLayer(int index, int divisor) {
                        SDL_GetError());
             return false;
         }
-        // The layer holds light to add: its alpha stays 1, and adding it takes its colour as it is.
-        SDL_SetTextureBlendMode(l.texture, SDL_BLENDMODE_ADD);
         SDL_SetTextureScaleMode(l.texture, SDL_ScaleModeLinear);
     }
     if (SDL_SetRenderTarget(renderer_, l.texture) != 0) return false;
@@ -258,11 +256,13 @@ void SdlRenderer::EndLayer() {
     activeLayer_ = -1;
 }
 
-void SdlRenderer::AddLayer(int index) {
+void SdlRenderer::AddLayer(int index, bool replaces) {
     VELORIN_ASSERT(activeLayer_ < 0, "a layer added while one is being drawn");
     if (index < 0 || static_cast<size_t>(index) >= layers_.size() || !layers_[static_cast<size_t>(index)].texture) return;
     const Layer& l = layers_[static_cast<size_t>(index)];
     SDL_FRect to{0, 0, static_cast<float>(l.width * l.divisor), static_cast<float>(l.height * l.divisor)};
+    // Cleared to opaque black, a layer's alpha stays 1: adding it adds its colour as it is.
+    SDL_SetTextureBlendMode(l.texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
     SDL_RenderCopyF(renderer_, l.texture, nullptr, &to);
     ++stats_.drawCalls;
     stats_.triangles += 2;

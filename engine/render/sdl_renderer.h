@@ -33,7 +33,7 @@ public:
     bool ReadPixels(Bitmap& into) override;
     bool BeginLayer(int index, int divisor) override;
     void EndLayer() override;
-    void AddLayer(int index) override;
+    void AddLayer(int index, bool replaces) override;
 
 private:
     struct CachedTexture {

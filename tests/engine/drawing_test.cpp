@@ -325,23 +325,32 @@ public:
         return true;
     }
     void EndLayer() override { events.push_back("end"); }
-    void AddLayer(int index) override { events.push_back("add " + std::to_string(index)); }
+    void AddLayer(int index, bool replaces) override {
+        events.push_back((replaces ? "put " : "add ") + std::to_string(index));
+    }
 
 private:
     bool layers_;
 };
 
+// A sky: its every draw covers the output.
+class CoverRenderer : public SpriteRenderer {
+public:
+    bool CoversOutput() const override { return true; }
+};
+
 // Neighbours in the drawing order that share a divisor go to one layer, filled before the frame is
-// begun and added at their place; a device without layers draws them in the frame, in the same order.
+// begun and added at their place (put in place of the frame when a cover leads it); a device without
+// layers draws them in the frame, in the same order.
 TEST(DrawingLayers, RunsOfADivisorAreFilledFirstAndAddedInPlace) {
     struct Case {
         bool layers;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {true, {"begin 0/4", "far", "near", "end", "begin 1/2", "top", "end", "clear", "sky", "add 0", "planet", "add 1",
-                "hud"}},
-        {false, {"clear", "sky", "far", "near", "planet", "top", "hud"}},
+        {true, {"begin 0/4", "far", "near", "end", "begin 1/2", "top", "end", "begin 2/2", "cover", "glow", "end", "clear", "sky",
+                "add 0", "planet", "add 1", "hud", "put 2", "over"}},
+        {false, {"clear", "sky", "far", "near", "planet", "top", "hud", "cover", "glow", "over"}},
     };
     for (const Case& c : cases) {
         World world;
@@ -355,12 +364,15 @@ TEST(DrawingLayers, RunsOfADivisorAreFilledFirstAndAddedInPlace) {
             const char* name;
             float z;
             int order, divisor;
+            bool covers = false;
         };
+        // A cover only leads the layer it starts: "glow" is that layer's, and "over" is in the frame.
         for (Piece p : {Piece{"sky", 20, 0, 1}, Piece{"near", 5, 1, 4}, Piece{"far", 10, 1, 4},
-                        Piece{"planet", 0, 2, 1}, Piece{"top", 0, 3, 2}, Piece{"hud", 0, 4, 1}}) {
+                        Piece{"planet", 0, 2, 1}, Piece{"top", 0, 3, 2}, Piece{"hud", 0, 4, 1},
+                        Piece{"cover", 9, 5, 2, true}, Piece{"glow", 0, 5, 2}, Piece{"over", 0, 6, 1}}) {
             GameObject* go = world.CreateObject(p.name);
             go->transform().SetPosition({0, 0, p.z});
-            auto* r = go->AddComponent<SpriteRenderer>();
+            SpriteRenderer* r = p.covers ? go->AddComponent<CoverRenderer>() : go->AddComponent<SpriteRenderer>();
             auto bitmap = std::make_shared<Bitmap>(10, 10, Color::White());
             device.names[bitmap.get()] = p.name;
             r->sprite = Sprite::Create(p.name, bitmap, 10);
@@ -389,7 +401,7 @@ TEST(SoftwareRendererTest, ALayerAddsItsLightWhereItWasDrawn) {
         device->DrawGeometry(nullptr, BlendMode::Additive, quad, 4, indices, 6);
         device->EndLayer();
         device->Clear(Color(0, 0, 0.5f, 1));
-        device->AddLayer(0);
+        device->AddLayer(0, false);
         Bitmap frame(size.width, size.height);
         ASSERT_TRUE(device->ReadPixels(frame));
         // Bitmaps run from the top.
@@ -402,5 +414,33 @@ TEST(SoftwareRendererTest, ALayerAddsItsLightWhereItWasDrawn) {
         EXPECT_LT(right.r, 0.03f);
         EXPECT_NEAR(right.b, 0.5f, 0.03f);
     }
+}
+
+// A layer led by an opaque cover is put in place of the frame: nothing of the frame's colour shows.
+TEST(SoftwareRendererTest, ALayerLedByACoverTakesThePlaceOfTheFrame) {
+    const ScreenSize size{64, 48};
+    auto device = SdlRenderer::CreateSoftware(size);
+    ASSERT_TRUE(device);
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    auto quad = [](float x0, float y0, float x1, float y1, Color c, Vertex (&v)[4]) {
+        v[0] = {{x0, y0}, c, {}}, v[1] = {{x1, y0}, c, {}}, v[2] = {{x1, y1}, c, {}}, v[3] = {{x0, y1}, c, {}};
+    };
+    const int indices[6] = {0, 1, 2, 2, 3, 0};
+    Vertex cover[4], light[4];
+    quad(0, 0, w, h, Color(0, 0.25f, 0, 1), cover);
+    quad(0, h / 2, w / 2, h, Color(0.5f, 0, 0, 1), light);  // the top-left quarter (y up)
+    ASSERT_TRUE(device->BeginLayer(0, 4));
+    device->DrawGeometry(nullptr, BlendMode::Opaque, cover, 4, indices, 6);
+    device->DrawGeometry(nullptr, BlendMode::Additive, light, 4, indices, 6);
+    device->EndLayer();
+    device->Clear(Color(0, 0, 0.5f, 1));
+    device->AddLayer(0, true);
+    Bitmap frame(size.width, size.height);
+    ASSERT_TRUE(device->ReadPixels(frame));
+    Color lit = frame.GetPixel(size.width / 4, size.height / 4), rest = frame.GetPixel(size.width * 3 / 4, size.height * 3 / 4);
+    EXPECT_NEAR(lit.r, 0.5f, 0.03f);
+    EXPECT_NEAR(lit.g, 0.25f, 0.03f) << "the light is added to the cover";
+    EXPECT_NEAR(rest.g, 0.25f, 0.03f);
+    EXPECT_LT(lit.b + rest.b, 0.03f) << "the frame's own colour is gone";
 }
 }  // namespace
