@@ -61,7 +61,8 @@ double ProcessSeconds() {
 }
 
 // draws: the device's calls a frame (each costs a rasterizer on the processor tens of microseconds);
-// nearest: those of them sampled without smoothing.
+// nearest: those of them sampled without smoothing; fill: the pixels they shade, in frames of the output
+// (what such a rasterizer pays for most).
 void Report(benchmark::State& state, double perFrame, double cpuStart, const Engine::Renderer& device,
             const Engine::RenderStats& before) {
     state.counters["frame_ms"] = perFrame * 1e3;
@@ -71,6 +72,9 @@ void Report(benchmark::State& state, double perFrame, double cpuStart, const Eng
     state.counters["cpu_ms"] = (ProcessSeconds() - cpuStart) * 1e3 / frames;
     state.counters["draws"] = static_cast<double>(device.stats().drawCalls - before.drawCalls) / frames;
     state.counters["nearest"] = static_cast<double>(device.stats().nearestDraws - before.nearestDraws) / frames;
+    const Engine::ScreenSize size = device.OutputSize();
+    if (size.width > 0 && size.height > 0)
+        state.counters["fill"] = (device.stats().pixels - before.pixels) / frames / (static_cast<double>(size.width) * size.height);
 }
 
 std::string Baseline(Device device) { return device == kSoftware ? "EmptyFrame/software" : "EmptyFrame"; }

@@ -6,7 +6,6 @@
 
 #include "content/art/art_parts.h"
 #include "engine/log.h"
-#include "engine/random.h"
 #include "engine/render/sprite_atlas.h"
 
 namespace Content::Art {

@@ -31,6 +31,7 @@ struct RenderStats {
     long triangles = 0;
     long frames = 0;
     long nearestDraws = 0;  // draws of a texture shown texel for pixel, sampled without smoothing
+    double pixels = 0;      // the triangles' area, in the device's pixels (of a layer's, in its own)
 };
 
 class Renderer {

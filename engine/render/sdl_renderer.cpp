@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -161,6 +162,44 @@ void SdlRenderer::DrawGeometry(const Bitmap* bitmap, BlendMode blend, const Vert
                   static_cast<int>(cutIndices_.size()));
 }
 
+namespace {
+// A triangle's area inside the target: the pixels a rasterizer shades for it.
+double ClippedArea(const float* a, const float* b, const float* c, float width, float height) {
+    auto twiceArea = [](const std::array<float, 2>* poly, int n) {
+        double twice = 0;
+        for (int i = 0; i < n; ++i) {
+            const auto& p = poly[i];
+            const auto& q = poly[(i + 1) % n];
+            twice += static_cast<double>(p[0]) * q[1] - static_cast<double>(q[0]) * p[1];
+        }
+        return std::abs(twice);
+    };
+    std::array<float, 2> poly[8] = {{a[0], a[1]}, {b[0], b[1]}, {c[0], c[1]}}, next[8];
+    int n = 3;
+    auto in = [&](const float* p) { return p[0] >= 0 && p[0] <= width && p[1] >= 0 && p[1] <= height; };
+    if (in(a) && in(b) && in(c)) return twiceArea(poly, n) / 2;
+    // Against each edge in turn: x >= 0, x <= width, y >= 0, y <= height. Each adds at most one corner.
+    for (int edge = 0; edge < 4 && n > 0; ++edge) {
+        const int axis = edge / 2;
+        const float limit = edge % 2 ? (axis ? height : width) : 0;
+        auto inside = [&](const std::array<float, 2>& p) { return edge % 2 ? p[axis] <= limit : p[axis] >= limit; };
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            const auto& p = poly[i];
+            const auto& q = poly[(i + 1) % n];
+            if (inside(p)) next[m++] = p;
+            if (inside(p) != inside(q)) {
+                const float t = (limit - p[axis]) / (q[axis] - p[axis]);
+                next[m++] = {p[0] + (q[0] - p[0]) * t, p[1] + (q[1] - p[1]) * t};
+            }
+        }
+        std::copy(next, next + m, poly);
+        n = m;
+    }
+    return twiceArea(poly, n) / 2;
+}
+}  // namespace
+
 // Smoothing costs a rasterizer on the processor about as much as the rest of a pixel; a texture shown
 // texel for pixel (the sky, text at whole pixels) looks the same sampled nearest.
 bool SdlRenderer::ChooseSampling(const Bitmap& bitmap, const Vertex* vertices, int vertexCount) {
@@ -201,6 +240,14 @@ void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Ver
         SDL_Color sc{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
         std::memcpy(&scratchColors_[i], &sc, sizeof sc);
     }
+    // What a rasterizer on the processor pays for most: the pixels shaded.
+    const float targetWidth = layer ? static_cast<float>(layers_[static_cast<size_t>(activeLayer_)].width)
+                                    : static_cast<float>(OutputSize().width);
+    const float targetHeight = layer ? static_cast<float>(layers_[static_cast<size_t>(activeLayer_)].height) : height;
+    for (int i = 0; i + 2 < indexCount; i += 3)
+        stats_.pixels += ClippedArea(&scratchXY_[static_cast<size_t>(indices[i]) * 2],
+                                     &scratchXY_[static_cast<size_t>(indices[i + 1]) * 2],
+                                     &scratchXY_[static_cast<size_t>(indices[i + 2]) * 2], targetWidth, targetHeight);
     SDL_RenderGeometryRaw(renderer_, texture, scratchXY_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(scratchColors_.data()), sizeof(int),
                           texture ? &vertices[0].uv.x : nullptr, sizeof(Vertex), vertexCount, indices, indexCount,
@@ -264,6 +311,7 @@ void SdlRenderer::AddLayer(int index, bool replaces) {
     // Cleared to opaque black, a layer's alpha stays 1: adding it adds its colour as it is.
     SDL_SetTextureBlendMode(l.texture, replaces ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_ADD);
     SDL_RenderCopyF(renderer_, l.texture, nullptr, &to);
+    stats_.pixels += static_cast<double>(to.w) * to.h;
     ++stats_.drawCalls;
     stats_.triangles += 2;
 }

@@ -416,6 +416,36 @@ TEST(SoftwareRendererTest, ALayerAddsItsLightWhereItWasDrawn) {
     }
 }
 
+// The pixels a device counts are those its triangles shade: inside the frame or the layer, at its size.
+TEST(SoftwareRendererTest, CountsThePixelsItsTrianglesShade) {
+    auto device = SdlRenderer::CreateSoftware({64, 48});
+    ASSERT_TRUE(device);
+    const int indices[6] = {0, 1, 2, 2, 3, 0};
+    auto square = [&](float x0, float y0, float x1, float y1) {
+        const Vertex v[4] = {{{x0, y0}, Color::White(), {}}, {{x1, y0}, Color::White(), {}},
+                             {{x1, y1}, Color::White(), {}}, {{x0, y1}, Color::White(), {}}};
+        const double before = device->stats().pixels;
+        device->DrawGeometry(nullptr, BlendMode::Alpha, v, 4, indices, 6);
+        return device->stats().pixels - before;
+    };
+    struct Case {
+        const char* what;
+        float x0, y0, x1, y1;
+        double pixels;
+    };
+    const Case cases[] = {{"inside", 8, 8, 18, 28, 200},
+                          {"over the bottom-left corner", -16, -16, 32, 32, 32 * 32},
+                          {"over every edge", -100, -100, 100, 100, 64 * 48},
+                          {"outside", 70, 0, 90, 48, 0}};
+    for (const Case& c : cases) EXPECT_NEAR(square(c.x0, c.y0, c.x1, c.y1), c.pixels, 1e-3) << c.what;
+    ASSERT_TRUE(device->BeginLayer(0, 4));
+    EXPECT_NEAR(square(-100, -100, 100, 100), 16 * 12, 1e-3) << "a layer's own pixels";
+    device->EndLayer();
+    const double before = device->stats().pixels;
+    device->AddLayer(0, false);
+    EXPECT_NEAR(device->stats().pixels - before, 64 * 48, 1e-3) << "adding the layer";
+}
+
 // A layer led by an opaque cover is put in place of the frame: nothing of the frame's colour shows.
 TEST(SoftwareRendererTest, ALayerLedByACoverTakesThePlaceOfTheFrame) {
     const ScreenSize size{64, 48};
