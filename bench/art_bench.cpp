@@ -81,4 +81,14 @@ void BM_SpaceBackground(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaceBackground)->Args({270, 480})->Args({540, 960})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
+// What the game's sky costs once per output size: its light alone at a quarter of a phone's and of a
+// full-HD screen's resolution (the stars are placed, not painted).
+void BM_SkyLight(benchmark::State& state) {
+    const auto w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    Bench::LoopTimer timer;
+    for (auto _ : state) benchmark::DoNotOptimize(Art::MakeSkyLight(w, h, 3));
+    Bench::ReportAgainst(state, "Bytes128", timer.PerIteration(state));
+}
+BENCHMARK(BM_SkyLight)->Args({135, 240})->Args({480, 270})->Unit(benchmark::kMillisecond);
+
 }  // namespace
