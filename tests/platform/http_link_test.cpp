@@ -72,9 +72,10 @@ int Logged(const TestServer& server, const std::string& method, const std::strin
 // own: an answer in hand is not yet a line in Output(). Waits until the server has logged that many.
 bool AwaitLogged(const TestServer& server, const std::string& method, const std::string& path, int status, int count) {
     auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Logged(server, method, path, status) < count)
+    while (Logged(server, method, path, status) < count) {
         if (std::chrono::steady_clock::now() > until) return false;
-        else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     return true;
 }
 
