@@ -30,6 +30,7 @@ bool ParseWindowSize(const char* text, int& width, int& height) {
 const char* Usage() {
     static const std::string text = "Usage: velorin [options]\n"
         "  --headless         run without a window or audio device, 1/60 s per frame, as fast as possible\n"
+        "                     (but no faster than real time while an online call is under way)\n"
         "  --frames N         stop after N frames\n"
         "  --seconds S        stop after S seconds (frame time when headless)\n"
         "  --seed N           seed of the random draws (default 1)\n"

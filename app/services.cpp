@@ -15,6 +15,7 @@
 #include "platform/analytics.h"
 #include "platform/cloud/backend_link.h"
 #include "platform/cloud/cloud_client.h"
+#include "platform/cloud/cloud_pacer.h"
 #include "platform/cloud/embedded_remote_config.h"
 #include "platform/cloud/http_link.h"
 #include "platform/device_clock.h"
@@ -138,6 +139,7 @@ void Services::InstallCloud(const CloudOptions& options) {
     cloudClient_ = std::make_unique<Platform::CloudClient>(std::move(link), queue,
                                                            Platform::CloudClient::Options{SessionFile(options), ""});
     cloudClient_->Install(cloud_);
+    if (world_.application().isHeadless) cloudPacer_ = std::make_unique<Platform::CloudPacer>(world_, *cloudClient_);
 }
 
 void Services::InstallStores(const std::filesystem::path& folder) {

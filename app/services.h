@@ -13,6 +13,7 @@ class World;
 namespace Platform {
 class Analytics;
 class CloudClient;
+class CloudPacer;
 class DevGoogleSignIn;
 class EmbeddedRemoteConfig;
 class Localization;
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<Platform::DeviceClock> clock_;
     std::unique_ptr<Platform::DevGoogleSignIn> googleSignIn_;
     std::unique_ptr<Platform::CloudClient> cloudClient_;
+    std::unique_ptr<Platform::CloudPacer> cloudPacer_;  // headless only; goes before the client
     std::unique_ptr<Platform::EmbeddedRemoteConfig> remoteConfig_;
     std::unique_ptr<Platform::Analytics> analytics_;
     std::unique_ptr<Platform::Localization> localization_;

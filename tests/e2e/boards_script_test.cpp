@@ -111,6 +111,8 @@ TEST(BoardsScriptTest, TheRatingsPageThroughTheBoardsOfTwoHundredPlayersAsTheyPu
 
     // A player of Germany (the device's region); the pause holds the run, so the player stays off the
     // boards and the ratings open on their first portion.
+    // Headless frames run no faster than real time while a call is under way: each wait gives the server
+    // that many real seconds to answer before the next tap replaces the request.
     Testing::RunOptions german;
     german.environment = {{"LC_ALL", std::nullopt}, {"LC_MESSAGES", std::nullopt}, {"LANG", "de_DE.UTF-8"}};
     const std::string url = "http://127.0.0.1:" + std::to_string(server.Port());
@@ -149,7 +151,8 @@ TEST(BoardsScriptTest, TheRatingsPageThroughTheBoardsOfTwoHundredPlayersAsTheyPu
     EXPECT_EQ(served, std::vector<std::string>(std::begin(expected), std::end(expected))) << p.result.output;
     for (const char* failure : {"[CloudFiller \"getRating\"] Failed", "[RatingPopup] Left out", "unusable"})
         EXPECT_EQ(p.result.output.find(failure), std::string::npos) << failure << "\n" << p.result.output;
-    EXPECT_NE(server.Output().find("POST /functions/getRating 200"), std::string::npos);
+    // The server logs a call after answering it, and its output is read on a thread of the test's own.
+    EXPECT_TRUE(server.WaitForOutput("POST /functions/getRating 200", 30)) << server.Output();
     std::filesystem::remove_all(dir);
 }
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "engine/log.h"
@@ -51,37 +52,63 @@ protected:
     std::unique_ptr<Platform::CloudClient> client;
 };
 
-int CountOf(const std::string& text, const std::string& fragment) {
+// The requests the server logged ("[Http] PUT /db/a.json 200 1.5 ms") with that method (any when empty),
+// a path that starts so and that status.
+int Logged(const TestServer& server, const std::string& method, const std::string& path, int status) {
+    std::istringstream lines(server.Output());
     int n = 0;
-    for (size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string tag, m, p;
+        int s = 0;
+        if (words >> tag >> m >> p >> s && tag == "[Http]" && (method.empty() || m == method) && p.starts_with(path) &&
+            s == status)
+            ++n;
+    }
     return n;
+}
+
+// The server logs a request after it has answered it, and the test reads its output on a thread of its
+// own: an answer in hand is not yet a line in Output(). Waits until the server has logged that many.
+bool AwaitLogged(const TestServer& server, const std::string& method, const std::string& path, int status, int count) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (Logged(server, method, path, status) < count) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 TEST_F(HttpLinkTest, ATokenIsRenewedBeforeItExpiresAndOnceWhenTheServerRefusesIt) {
     TestServer server(folder);
-    // Lifetimes long enough that a loaded machine signs in and writes well before the renewal is due.
-    ASSERT_TRUE(server.Start({"--token-lifetime", "6"})) << server.Output();
+    ASSERT_TRUE(server.Start()) << server.Output();
     client = RemoteClient(queue, server.Url(), folder);
     User me = SignIn();
     const std::string name = "players/" + me.uid + "/n";
-    ASSERT_TRUE(Set(name, "\"Early\"")->Succeeded());
-    EXPECT_EQ(CountOf(server.Output(), "POST /auth/refresh 200"), 0);
+    const std::string target = Platform::DatabaseTarget(name);
+    ASSERT_TRUE(Set(name, "\"First\"")->Succeeded());
+
+    // A server that signs with a new secret refuses the token it has not made: renewed once, then the call
+    // goes through. The first server's token has most of its hour left, so however long the restart takes,
+    // nothing renews it before it is refused.
+    server.Kill();
+    WriteAll(folder / "other.secret", std::string(64, 'a'));
+    ASSERT_TRUE(server.Start({"--secret", (folder / "other.secret").string(), "--token-lifetime", "6"}))
+        << server.Output();
+    auto refused = Set(name, "\"Again\"");
+    ASSERT_TRUE(refused && refused->Succeeded()) << refused->error;
+    // One connection carries the calls one after another, so once the last is logged, so are those before.
+    ASSERT_TRUE(AwaitLogged(server, "PUT", target, 200, 1)) << server.Output();
+    EXPECT_EQ(Logged(server, "PUT", target, 401), 1) << server.Output();
+    EXPECT_EQ(Logged(server, "POST", "/auth/refresh", 200), 1) << "the new token is not renewed at once";
+
     // Within the last 2.5 s of its 6 the token is renewed before it is presented again.
     std::this_thread::sleep_for(std::chrono::milliseconds(3800));
     auto late = Set(name, "\"Late\"");
     ASSERT_TRUE(late && late->Succeeded()) << late->error;
-    EXPECT_EQ(CountOf(server.Output(), "POST /auth/refresh 200"), 1);
-    EXPECT_EQ(CountOf(server.Output(), " 401 "), 0) << "never presented expired";
-
-    // A server that signs with a new secret refuses the token it has not made: renewed once, then
-    // the call goes through.
-    server.Kill();
-    WriteAll(folder / "other.secret", std::string(64, 'a'));
-    ASSERT_TRUE(server.Start({"--secret", (folder / "other.secret").string()})) << server.Output();
-    auto refused = Set(name, "\"Again\"");
-    ASSERT_TRUE(refused && refused->Succeeded()) << refused->error;
-    EXPECT_EQ(CountOf(server.Output(), " 401 "), 1) << server.Output();
-    EXPECT_EQ(CountOf(server.Output(), "POST /auth/refresh 200"), 1);
+    ASSERT_TRUE(AwaitLogged(server, "PUT", target, 200, 2)) << server.Output();
+    EXPECT_EQ(Logged(server, "POST", "/auth/refresh", 200), 2) << server.Output();
+    EXPECT_EQ(Logged(server, "", "", 401), 1) << "never presented expired\n" << server.Output();
 }
 
 TEST_F(HttpLinkTest, AServerKilledInTheMiddleOfCallsFaultsThemAndIsHeardAgainWhenBack) {
