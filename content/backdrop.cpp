@@ -76,13 +76,8 @@ void Backdrop::Draw(const Engine::RenderContext& ctx) {
         y0 = std::floor((h - ph * scale) / 2), y1 = std::ceil((h + ph * scale) / 2);
     }
     // Otherwise from the output's top-left corner, where a layer's texels start.
-    const Engine::Rect uv = picture_->uv();
-    const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y, vBottom = uv.y + uv.height;
-    const Engine::Color white = Engine::Color::White();
-    const Engine::Vertex quad[4] = {{{x0, y0}, white, {u0, vBottom}},
-                                    {{x1, y0}, white, {u1, vBottom}},
-                                    {{x1, y1}, white, {u1, vTop}},
-                                    {{x0, y1}, white, {u0, vTop}}};
+    Engine::Vertex quad[4];
+    ScreenQuad(*picture_, {x0, y0, x1 - x0, y1 - y0}, Engine::Color::White(), quad);
     ctx.list.AddQuad(picture_->texture.get(), Engine::BlendMode::Alpha, quad, ctx.Style(material.get()));
 }
 

@@ -8,6 +8,7 @@
 
 namespace Engine {
 class Camera;
+struct Sprite;
 }  // namespace Engine
 
 namespace Content {
@@ -23,6 +24,9 @@ public:
 
 protected:
     void Start() override;
+    // A sprite's picture over an upright rectangle of the output's pixels (y up).
+    static void ScreenQuad(const Engine::Sprite& sprite, Engine::Rect pixels, Engine::Color tint,
+                           Engine::Vertex (&quad)[4]);
 };
 
 }  // namespace Content

@@ -27,14 +27,10 @@ void SkyStars::Place(int width, int height) {
         // The pictures are of odd size: their middle texel on the pixel's, every texel on a pixel.
         const float x0 = std::floor(centre.x) + 0.5f - sprite.pixelRect.width / 2;
         const float y0 = std::floor(centre.y) + 0.5f - sprite.pixelRect.height / 2;
-        const float x1 = x0 + sprite.pixelRect.width, y1 = y0 + sprite.pixelRect.height;
-        const Engine::Rect uv = sprite.uv();
-        const float u0 = uv.x, u1 = uv.x + uv.width, vTop = uv.y, vBottom = uv.y + uv.height;
+        Engine::Vertex quad[4];
+        ScreenQuad(sprite, {x0, y0, sprite.pixelRect.width, sprite.pixelRect.height}, tint, quad);
         const int first = static_cast<int>(b.vertices.size());
-        b.vertices.insert(b.vertices.end(), {{{x0, y0}, tint, {u0, vBottom}},
-                                             {{x1, y0}, tint, {u1, vBottom}},
-                                             {{x1, y1}, tint, {u1, vTop}},
-                                             {{x0, y1}, tint, {u0, vTop}}});
+        b.vertices.insert(b.vertices.end(), std::begin(quad), std::end(quad));
         for (int i : {0, 1, 2, 2, 3, 0}) b.indices.push_back(first + i);
     };
     const std::vector<Art::SkyStar> stars = Art::SkyStars(width, height, seed);

@@ -228,9 +228,12 @@ void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Ver
     }
     else SDL_SetRenderDrawBlendMode(renderer_, mode);
 
+    // The pixels drawn into: the layer's or the frame's.
+    const Layer* target = layer ? &layers_[static_cast<size_t>(activeLayer_)] : nullptr;
+    const ScreenSize into = target ? ScreenSize{target->width, target->height} : OutputSize();
     // SDL draws with y down: flip here so the rest of the engine keeps y up.
-    float height = layer ? frameHeight_ : static_cast<float>(OutputSize().height);
-    float scale = layer ? 1.0f / static_cast<float>(layers_[static_cast<size_t>(activeLayer_)].divisor) : 1.0f;
+    const float height = target ? frameHeight_ : static_cast<float>(into.height);
+    const float scale = target ? 1.0f / static_cast<float>(target->divisor) : 1.0f;
     scratchXY_.resize(static_cast<size_t>(vertexCount) * 2);
     scratchColors_.resize(vertexCount);
     for (int i = 0; i < vertexCount; ++i) {
@@ -241,13 +244,11 @@ void SdlRenderer::DrawTriangles(const Bitmap* bitmap, BlendMode blend, const Ver
         std::memcpy(&scratchColors_[i], &sc, sizeof sc);
     }
     // What a rasterizer on the processor pays for most: the pixels shaded.
-    const float targetWidth = layer ? static_cast<float>(layers_[static_cast<size_t>(activeLayer_)].width)
-                                    : static_cast<float>(OutputSize().width);
-    const float targetHeight = layer ? static_cast<float>(layers_[static_cast<size_t>(activeLayer_)].height) : height;
     for (int i = 0; i + 2 < indexCount; i += 3)
         stats_.pixels += ClippedArea(&scratchXY_[static_cast<size_t>(indices[i]) * 2],
                                      &scratchXY_[static_cast<size_t>(indices[i + 1]) * 2],
-                                     &scratchXY_[static_cast<size_t>(indices[i + 2]) * 2], targetWidth, targetHeight);
+                                     &scratchXY_[static_cast<size_t>(indices[i + 2]) * 2],
+                                     static_cast<float>(into.width), static_cast<float>(into.height));
     SDL_RenderGeometryRaw(renderer_, texture, scratchXY_.data(), 2 * sizeof(float),
                           reinterpret_cast<const SDL_Color*>(scratchColors_.data()), sizeof(int),
                           texture ? &vertices[0].uv.x : nullptr, sizeof(Vertex), vertexCount, indices, indexCount,

@@ -386,6 +386,13 @@ TEST(DrawingLayers, RunsOfADivisorAreFilledFirstAndAddedInPlace) {
     }
 }
 
+// An untextured rectangle of one colour, corners in the engine's coordinates (y up).
+void DrawRect(Renderer& device, BlendMode blend, float x0, float y0, float x1, float y1, Color c) {
+    const Vertex v[4] = {{{x0, y0}, c, {}}, {{x1, y0}, c, {}}, {{x1, y1}, c, {}}, {{x0, y1}, c, {}}};
+    const int indices[6] = {0, 1, 2, 2, 3, 0};
+    device.DrawGeometry(nullptr, blend, v, 4, indices, 6);
+}
+
 // The software device really puts a layer's light where its draws were, at the layer's resolution.
 TEST(SoftwareRendererTest, ALayerAddsItsLightWhereItWasDrawn) {
     for (ScreenSize size : {ScreenSize{64, 64}, ScreenSize{63, 61}}) {
@@ -393,12 +400,8 @@ TEST(SoftwareRendererTest, ALayerAddsItsLightWhereItWasDrawn) {
         ASSERT_TRUE(device);
         const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
         // Dim red light over the top-left quarter (y up), drawn twice: a layer adds like the frame would.
-        const Vertex quad[4] = {{{0, h / 2}, Color(1, 0, 0, 0.25f), {}}, {{w / 2, h / 2}, Color(1, 0, 0, 0.25f), {}},
-                                {{w / 2, h}, Color(1, 0, 0, 0.25f), {}}, {{0, h}, Color(1, 0, 0, 0.25f), {}}};
-        const int indices[6] = {0, 1, 2, 2, 3, 0};
         ASSERT_TRUE(device->BeginLayer(0, 4));
-        device->DrawGeometry(nullptr, BlendMode::Additive, quad, 4, indices, 6);
-        device->DrawGeometry(nullptr, BlendMode::Additive, quad, 4, indices, 6);
+        for (int i = 0; i < 2; ++i) DrawRect(*device, BlendMode::Additive, 0, h / 2, w / 2, h, Color(1, 0, 0, 0.25f));
         device->EndLayer();
         device->Clear(Color(0, 0, 0.5f, 1));
         device->AddLayer(0, false);
@@ -420,12 +423,9 @@ TEST(SoftwareRendererTest, ALayerAddsItsLightWhereItWasDrawn) {
 TEST(SoftwareRendererTest, CountsThePixelsItsTrianglesShade) {
     auto device = SdlRenderer::CreateSoftware({64, 48});
     ASSERT_TRUE(device);
-    const int indices[6] = {0, 1, 2, 2, 3, 0};
     auto square = [&](float x0, float y0, float x1, float y1) {
-        const Vertex v[4] = {{{x0, y0}, Color::White(), {}}, {{x1, y0}, Color::White(), {}},
-                             {{x1, y1}, Color::White(), {}}, {{x0, y1}, Color::White(), {}}};
         const double before = device->stats().pixels;
-        device->DrawGeometry(nullptr, BlendMode::Alpha, v, 4, indices, 6);
+        DrawRect(*device, BlendMode::Alpha, x0, y0, x1, y1, Color::White());
         return device->stats().pixels - before;
     };
     struct Case {
@@ -452,16 +452,9 @@ TEST(SoftwareRendererTest, ALayerLedByACoverTakesThePlaceOfTheFrame) {
     auto device = SdlRenderer::CreateSoftware(size);
     ASSERT_TRUE(device);
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-    auto quad = [](float x0, float y0, float x1, float y1, Color c, Vertex (&v)[4]) {
-        v[0] = {{x0, y0}, c, {}}, v[1] = {{x1, y0}, c, {}}, v[2] = {{x1, y1}, c, {}}, v[3] = {{x0, y1}, c, {}};
-    };
-    const int indices[6] = {0, 1, 2, 2, 3, 0};
-    Vertex cover[4], light[4];
-    quad(0, 0, w, h, Color(0, 0.25f, 0, 1), cover);
-    quad(0, h / 2, w / 2, h, Color(0.5f, 0, 0, 1), light);  // the top-left quarter (y up)
     ASSERT_TRUE(device->BeginLayer(0, 4));
-    device->DrawGeometry(nullptr, BlendMode::Opaque, cover, 4, indices, 6);
-    device->DrawGeometry(nullptr, BlendMode::Additive, light, 4, indices, 6);
+    DrawRect(*device, BlendMode::Opaque, 0, 0, w, h, Color(0, 0.25f, 0, 1));
+    DrawRect(*device, BlendMode::Additive, 0, h / 2, w / 2, h, Color(0.5f, 0, 0, 1));  // the top-left quarter
     device->EndLayer();
     device->Clear(Color(0, 0, 0.5f, 1));
     device->AddLayer(0, true);
